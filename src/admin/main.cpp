@@ -1,0 +1,154 @@
+// chemodesk-admin: the hospital IT's command for the database behind the client.
+
+#include "database/schemabuilder.h"
+#include "hospitaldb/database.h"
+#include "hospitaldb/hospitaldb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace chemodesk;
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream stream(stdout);
+    return stream;
+}
+
+QTextStream &err()
+{
+    static QTextStream stream(stderr);
+    return stream;
+}
+
+int usage()
+{
+    err() << "Usage:\n"
+             "  chemodesk-admin init DB [--demo] [--registrations N]\n"
+             "  chemodesk-admin check DB\n"
+             "  chemodesk-admin sql DB \"<T-SQL text>\"\n"
+             "  chemodesk-admin clock DB (fixed \"yyyy-MM-dd HH:mm:ss\" | offset SECONDS | real)\n"
+             "DB is a SQLite file path or a postgresql://user:password@host:port/database URL.\n";
+    err().flush();
+    return 2;
+}
+
+QString cell(const Field &f)
+{
+    if (f.IsNull())
+        return QStringLiteral("NULL");
+    QString text = f.toString();
+    text.replace(QLatin1Char('\t'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+int runSql(db::HostedConnection &connection, const QString &text)
+{
+    Recordset rs = connection.Execute(text);
+    if (rs.State() == Recordset::adStateClosed)
+        return 0;
+    out() << rs.ColumnNames().join(QLatin1Char('\t')) << '\n';
+    for (; !rs.atEnd(); rs.MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs.FieldCount(); ++i)
+            cells << cell(rs.Fields(i));
+        out() << cells.join(QLatin1Char('\t')) << '\n';
+    }
+    return 0;
+}
+
+int check(db::HostedConnection &connection)
+{
+    out() << "Engine: " << (connection.dialect() == db::Dialect::SQLite ? "SQLite" : "PostgreSQL") << '\n';
+    out() << "Schema version: " << db::storedSchemaVersion(connection) << " (this program: "
+          << hospital::schemaVersion() << ")\n";
+    out() << "Server clock: " << connection.serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\n';
+    out() << "Procedures: " << db::ProcedureRegistry::instance().names().size() << '\n';
+    int missing = 0;
+    QString lastDatabase;
+    for (const db::TableDef &t : hospital::tables()) {
+        if (t.database != lastDatabase) {
+            out() << t.database << '\n';
+            lastDatabase = t.database;
+        }
+        try {
+            Recordset rs = connection.Execute(QStringLiteral("SELECT count(*) AS Rows FROM %1..%2").arg(t.database, t.name));
+            out() << "  " << t.name << '\t' << rs.Fields(0).toLongLong() << '\n';
+        } catch (const DatabaseError &) {
+            out() << "  " << t.name << "\tMISSING\n";
+            ++missing;
+        }
+    }
+    return missing == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("chemodesk"));
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() < 2)
+        return usage();
+    const QString command = args.at(0);
+    const QString target = args.at(1);
+    try {
+        if (command == QLatin1String("init")) {
+            hospital::InitOptions options;
+            for (int i = 2; i < args.size(); ++i) {
+                if (args.at(i) == QLatin1String("--demo")) {
+                    options.demo = true;
+                } else if (args.at(i) == QLatin1String("--registrations") && i + 1 < args.size()) {
+                    bool ok = false;
+                    options.registrations = args.at(++i).toInt(&ok);
+                    if (!ok || options.registrations < 0)
+                        return usage();
+                } else {
+                    return usage();
+                }
+            }
+            options.progress = [](const QString &text) {
+                out() << text << '\n';
+                out().flush();
+            };
+            QElapsedTimer timer;
+            timer.start();
+            auto connection = hospital::openDatabase(target);
+            hospital::initDatabase(*connection, options);
+            out() << "Done in " << timer.elapsed() << " ms\n";
+            return 0;
+        }
+        auto connection = hospital::openDatabase(target);
+        if (command == QLatin1String("check"))
+            return check(*connection);
+        if (command == QLatin1String("sql") && args.size() == 3)
+            return runSql(*connection, args.at(2));
+        if (command == QLatin1String("clock") && args.size() >= 3) {
+            if (args.at(2) == QLatin1String("real"))
+                connection->clearClock();
+            else if (args.at(2) == QLatin1String("fixed") && args.size() == 4) {
+                const QDateTime moment = QDateTime::fromString(args.at(3), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+                if (!moment.isValid())
+                    return usage();
+                connection->setClockFixed(moment);
+            } else if (args.at(2) == QLatin1String("offset") && args.size() == 4)
+                connection->setClockOffset(args.at(3).toLongLong());
+            else
+                return usage();
+            out() << "Server clock: " << connection->serverNow().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\n';
+            return 0;
+        }
+        return usage();
+    } catch (const DatabaseError &e) {
+        out().flush();
+        err() << e.message() << '\n';
+        err().flush();
+        return 1;
+    }
+}

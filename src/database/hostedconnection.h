@@ -1,0 +1,73 @@
+#pragma once
+
+// The connection for the engines we host ourselves (SQLite, PostgreSQL):
+// texts are translated, procedure calls run in the procedure host.
+
+#include "platform/connection.h"
+#include "procedurehost.h"
+#include "translator.h"
+
+#include <QSqlDatabase>
+
+#include <memory>
+#include <optional>
+
+namespace chemodesk::db {
+
+class HostedConnection : public Connection {
+public:
+    // `target`: a SQLite file path, or a "postgresql://user:password@host:port/database" URL.
+    // Throws DatabaseError when the engine cannot be reached.
+    static std::unique_ptr<HostedConnection> open(const QString &target,
+                                                  const ProcedureRegistry &registry = ProcedureRegistry::instance());
+    ~HostedConnection() override;
+
+    Recordset Execute(const QString &text) override;
+    void BeginTrans() override;
+    void CommitTrans() override;
+    void RollbackTrans() override;
+    int TransactionDepth() const override { return depth_; }
+    int CommandTimeout() const override { return timeout_; }
+    void setCommandTimeout(int seconds) override;
+    QString DefaultDatabase() const override { return translator_.defaultDatabase(); }
+    void setDefaultDatabase(const QString &database) override { translator_.setDefaultDatabase(database); }
+    QString ConnectionString() const override { return connectionString_; }
+    int State() const override { return db_.isOpen() ? 1 : 0; }
+
+    Dialect dialect() const { return translator_.dialect(); }
+    Translator &translator() { return translator_; }
+    const QString &target() const { return target_; }
+
+    // Runs one statement already in the engine's own dialect.
+    Recordset executeNative(const QString &sql);
+
+    // The server clock: fixed at a moment, or offset from the real time.
+    // Stored in the database, so every workstation on it sees the same time.
+    void setClockFixed(const QDateTime &moment);
+    void setClockOffset(qint64 seconds);
+    void clearClock();
+    QDateTime serverNow();
+    void reloadClock();
+
+    // Internal: the moment getdate() answers on SQLite.
+    QDateTime clockNow() const;
+
+private:
+    HostedConnection(Dialect dialect, const ProcedureRegistry &registry);
+    Recordset runCall(const ProcedureCall &call, const QString &text);
+    Recordset run(const QString &sql, const QString &original);
+    void setMeta(const QString &key, const QString &value);
+
+    QString name_;
+    QSqlDatabase db_;
+    Translator translator_;
+    const ProcedureRegistry &registry_;
+    QString target_;
+    QString connectionString_;
+    int depth_ = 0;
+    int timeout_ = 30;
+    std::optional<QDateTime> clockFixed_;
+    qint64 clockOffset_ = 0;
+};
+
+} // namespace chemodesk::db
