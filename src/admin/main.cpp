@@ -3,12 +3,15 @@
 #include "database/schemabuilder.h"
 #include "hospitaldb/database.h"
 #include "hospitaldb/hospitaldb.h"
+#include "reportengine/templatereport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
+#include <memory>
 
 using namespace chemodesk;
 
@@ -33,6 +36,9 @@ int usage()
              "  chemodesk-admin check DB\n"
              "  chemodesk-admin sql DB \"<T-SQL text>\"\n"
              "  chemodesk-admin clock DB (fixed \"yyyy-MM-dd HH:mm:ss\" | offset SECONDS | real)\n"
+             "  chemodesk-admin report DB TEMPLATE [--param VALUE]...\n"
+             "                                    (--pdf OUT | --xlsx OUT | --rtf OUT | --text)\n"
+             "    (parameter values in the template's order; dates as mm/dd/yyyy)\n"
              "DB is a SQLite file path or a postgresql://user:password@host:port/database URL.\n";
     err().flush();
     return 2;
@@ -87,11 +93,75 @@ int check(db::HostedConnection &connection)
     return missing == 0 ? 0 : 1;
 }
 
+// Renders a template for scheduled reports: the values fill the parameter
+// fields in order, as the screens fill them.
+int report(db::HostedConnection &connection, const QStringList &args)
+{
+    if (args.size() < 3)
+        return usage();
+    QVariantList values;
+    QString output;
+    enum { None, Pdf, Excel, Rtf, Text } kind = None;
+    for (int i = 3; i < args.size(); ++i) {
+        const QString &option = args.at(i);
+        if (option == QLatin1String("--text")) {
+            kind = Text;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return usage();
+        const QString value = args.at(++i);
+        if (option == QLatin1String("--param"))
+            values << value;
+        else if (option == QLatin1String("--pdf"))
+            kind = Pdf, output = value;
+        else if (option == QLatin1String("--xlsx"))
+            kind = Excel, output = value;
+        else if (option == QLatin1String("--rtf"))
+            kind = Rtf, output = value;
+        else
+            return usage();
+    }
+    if (kind == None)
+        return usage();
+    reportengine::TemplateEngine engine([&connection]() -> Connection * { return &connection; });
+    auto opened = engine.OpenTemplate(args.at(2));
+    auto &templ = static_cast<reportengine::TemplateReport &>(*opened);
+    for (int i = 0; i < templ.ParameterFieldCount() && i < values.size(); ++i)
+        templ.AddCurrentValue(i, values.at(i));
+    switch (kind) {
+    case Pdf:
+        templ.Export(output, platform::ExportFormat::Pdf);
+        out() << "Pages: " << templ.layout().pageCount() << '\n';
+        break;
+    case Excel:
+        templ.Export(output, platform::ExportFormat::Excel);
+        break;
+    case Rtf:
+        templ.Export(output, platform::ExportFormat::RichText);
+        break;
+    default:
+        out() << templ.document().dump();
+        break;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Reports lay out text, which needs the fonts of a GUI application; no
+    // window is ever shown.
+    const bool rendering = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (rendering && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application;
+    if (rendering)
+        application = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("chemodesk"));
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 2)
@@ -127,6 +197,8 @@ int main(int argc, char *argv[])
         auto connection = hospital::openDatabase(target);
         if (command == QLatin1String("check"))
             return check(*connection);
+        if (command == QLatin1String("report"))
+            return report(*connection, args);
         if (command == QLatin1String("sql") && args.size() == 3)
             return runSql(*connection, args.at(2));
         if (command == QLatin1String("clock") && args.size() >= 3) {
@@ -146,6 +218,11 @@ int main(int argc, char *argv[])
         }
         return usage();
     } catch (const DatabaseError &e) {
+        out().flush();
+        err() << e.message() << '\n';
+        err().flush();
+        return 1;
+    } catch (const platform::ReportError &e) {
         out().flush();
         err() << e.message() << '\n';
         err().flush();
