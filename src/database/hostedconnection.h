@@ -24,8 +24,8 @@ class HostedConnection : public Connection {
 public:
     // `target`: a SQLite file path, or a "postgresql://user:password@host:port/database" URL.
     // Throws DatabaseError when the engine cannot be reached.
-    static std::unique_ptr<HostedConnection> open(const QString &target,
-                                                  const ProcedureRegistry &registry = ProcedureRegistry::instance());
+    static std::unique_ptr<HostedConnection>
+    open(const QString &target, const ProcedureRegistry &registry = ProcedureRegistry::instance());
     ~HostedConnection() override;
 
     Recordset Execute(const QString &text) override;
