@@ -20,12 +20,24 @@ struct sqlite3_stmt;
 
 namespace chemodesk::db {
 
+struct OpenOptions {
+    // Reads only: nothing is created or written at opening (a SQLite file is
+    // opened for reading), and a save is refused.
+    bool readOnly = false;
+    // A SQLite file the engine finds damaged is refused before anything is
+    // written to it.
+    bool verify = true;
+};
+
 class HostedConnection : public Connection {
 public:
     // `target`: a SQLite file path, or a "postgresql://user:password@host:port/database" URL.
     // Throws DatabaseError when the engine cannot be reached.
+    // A SQLite file that cannot be written (its permissions, a read-only share) is opened for
+    // reading.
     static std::unique_ptr<HostedConnection>
-    open(const QString &target, const ProcedureRegistry &registry = ProcedureRegistry::instance());
+    open(const QString &target, const ProcedureRegistry &registry = ProcedureRegistry::instance(),
+         const OpenOptions &options = {});
     ~HostedConnection() override;
 
     Recordset Execute(const QString &text) override;
@@ -47,6 +59,14 @@ public:
     Dialect dialect() const { return translator_.dialect(); }
     Translator &translator() { return translator_; }
     const QString &target() const { return target_; }
+
+    // True when the database was opened for reading only.
+    bool readOnly() const { return readOnly_; }
+
+    // The engine's own integrity check (quick, or thorough with the indexes'
+    // contents): empty when sound, else the engine's words for what is wrong. PostgreSQL keeps its
+    // files itself: always empty there.
+    QStringList integrityProblems(bool thorough = false);
 
     // Runs one statement already in the engine's own dialect.
     Recordset executeNative(const QString &sql);
@@ -77,6 +97,12 @@ private:
     void reconnect();
     // The settings each new server session needs, at opening and after a reconnect.
     void startServerSession();
+    // Bounds how long a stalled or vanished workstation holds its locks on the server.
+    void limitServerSessionStalls();
+    // Before anything is written: opens a file that cannot be written for reading, and refuses a
+    // damaged one.
+    void checkSqliteFile(const OpenOptions &options);
+    [[noreturn]] void throwReadOnly(const QString &original) const;
     static bool changesNothing(const QString &sql);
     void setMeta(const QString &key, const QString &value);
 
@@ -103,6 +129,7 @@ private:
     qint64 clockOffset_ = 0;
     std::function<void(const QString &)> trace_;
     bool reconnecting_ = false;
+    bool readOnly_ = false;
     QElapsedTimer lastFailedReconnect_;
 };
 
