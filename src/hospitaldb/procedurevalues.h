@@ -6,8 +6,11 @@
 
 #include "database/procedurehost.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 namespace chemodesk::hospital::values {
 
@@ -20,6 +23,10 @@ QString required(const QString &procedure, const char *what, const QString &text
 double number(const QString &procedure, const char *what, const QString &text);
 // A number as a literal the engines read back exactly.
 QString literal(double v);
+// A text of digits with at most one point as literal() would write its number,
+// without reading it into a double; nothing for any other text, or one whose
+// literal would need an exponent or more than fifteen digits.
+std::optional<QString> plainDecimal(QStringView text);
 // A quantity charged, issued or requested: a number above zero, as a literal.
 QString quantity(const QString &procedure, const QString &text);
 QString amount(const QString &procedure, const QString &text);
@@ -29,6 +36,8 @@ QString numberOrZero(const QString &procedure, const char *what, const QString &
 // (never through the workstation's time zone), in the form the database
 // stores, unquoted.
 QString storedDateTime(const QString &procedure, const QString &text);
+// A moment as "yyyy-MM-dd HH:mm:ss", unquoted.
+QString dateTimeText(const QDateTime &moment);
 // The server's present moment, quoted.
 QString now(db::ProcedureContext &db);
 // "DR. " and the doctor's name on file; empty for no doctor or an unknown one.
