@@ -180,14 +180,17 @@ SurchargeLabels readSurchargeLabels(Connection &connection)
 {
     const Recordset rs =
         connection.Open(QStringLiteral("Select * from HEMODIALYSIS..tbHemo_settings"));
-    auto label = [&](const char *caption, const char *column) -> QString {
-        const QString percent = rs.atEnd()
+    // The stat rate shown is the one stat lines are priced with: the unit's own.
+    const Recordset unit =
+        connection.Open(QStringLiteral("Select * from Clinical_Area..tbCancer_settings"));
+    auto label = [](const Recordset &row, const char *caption, const char *column) -> QString {
+        const QString percent = row.atEnd()
                                     ? QStringLiteral("0")
-                                    : QString::number(rs.Fields(QLatin1String(column)).toDouble());
+                                    : QString::number(row.Fields(QLatin1String(column)).toDouble());
         return QLatin1String(caption) + percent + QLatin1Char('%');
     };
-    return {label("Stat: ", "HemoStatRate"), label("After 5PM: ", "AfterFivePmRate"),
-            label("Weekend: ", "WeekendRate"), label("Holiday: ", "HolidayRate")};
+    return {label(unit, "Stat: ", "HemoStatRate"), label(rs, "After 5PM: ", "AfterFivePmRate"),
+            label(rs, "Weekend: ", "WeekendRate"), label(rs, "Holiday: ", "HolidayRate")};
 }
 
 QString ratesBanner(Connection &connection, charging::RateSettings &settings)

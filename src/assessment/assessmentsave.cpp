@@ -19,10 +19,15 @@ bool entered(const AssessmentLine &line)
     return !line.dept.trimmed().isEmpty();
 }
 
-// A number as the procedure receives it: no exponent, no trailing zeros.
+// A number as the procedure receives it: no exponent, no trailing zeros. A
+// text that is not a number goes as it is, for the procedure to refuse.
 QString numberText(const QString &text)
 {
-    QString number = QString::number(cellNumber(text), 'f', 4);
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return text.trimmed();
+    QString number = QString::number(value, 'f', 4);
     while (number.endsWith(QLatin1Char('0')))
         number.chop(1);
     if (number.endsWith(QLatin1Char('.')))
@@ -66,11 +71,30 @@ std::optional<Refusal> checkAssessment(Connection &connection, const AssessmentH
         return Refusal{QStringLiteral("Please enter the patient's lastname."), Title};
     if (header.doctorId != QLatin1String("0") && !doctorExists(connection, header.doctorId))
         return Refusal{QStringLiteral("Please enter patient's requesting doctor"), Title};
-    for (const AssessmentLine &line : lines)
-        if (entered(line) && cellNumber(line.quantity) == 0)
+    for (const AssessmentLine &line : lines) {
+        if (!entered(line))
+            continue;
+        // A cell that is not a number is refused, never saved as 0.
+        for (const auto &[value, what] :
+             {std::pair{&line.price, "price"}, std::pair{&line.quantity, "quantity"},
+              std::pair{&line.amount, "amount"}}) {
+            bool ok = false;
+            const double number = value->trimmed().toDouble(&ok);
+            if (!value->trimmed().isEmpty() && (!ok || !std::isfinite(number)))
+                return Refusal{QStringLiteral("The %1 '%2' of %3 is not a number.")
+                                   .arg(QLatin1String(what), value->trimmed(), line.item.trimmed()),
+                               Title};
+        }
+        if (cellNumber(line.quantity) == 0)
             return Refusal{QStringLiteral("Please enter the quantity for the exam ") + line.item +
                                QLatin1Char('.'),
                            Title};
+        // Save before Enter in the quantity must not get round its zero check.
+        if (cellNumber(line.price) == 0)
+            return Refusal{QStringLiteral("Unable to proceed with Zero(0) amount Please Contact "
+                                          "EDP for further instruction."),
+                           Title, widgets::MessageService::Question};
+    }
     return std::nullopt;
 }
 

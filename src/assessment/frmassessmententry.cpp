@@ -195,6 +195,7 @@ void frmAssessmentEntry::buildUi()
     txtIdnum = line("txtIdnum", true);
     txtHospNum = line("txtHospNum", true);
     txtSname = line("txtSname", false);
+    txtSname->setMaxLength(100); // the assessment's PatientName column
     txtDoctorID = line("txtDoctorID", false);
     txtDoctorID->setMaximumWidth(90);
     txtDoctor = line("txtDoctor", true);
@@ -777,6 +778,8 @@ AssessmentHeader frmAssessmentEntry::header() const
 
 void frmAssessmentEntry::save(bool print)
 {
+    if (!grdTable->commitBox())
+        return;
     const std::vector<AssessmentLine> lines = gridLines();
     if (lines.empty()) {
         box(QStringLiteral("Cannot continue. No Data to save !"), Icon::Question, Information);
@@ -809,6 +812,15 @@ void frmAssessmentEntry::save(bool print)
     accept();
 }
 
+void frmAssessmentEntry::reject()
+{
+    if (widgets::mayCloseEntry(*grdTable,
+                               QStringLiteral("The assessment entered has not been saved and "
+                                              "will be lost."),
+                               windowTitle()))
+        QDialog::reject();
+}
+
 void frmAssessmentEntry::deleteRow()
 {
     const int line = grdTable->currentLine();
@@ -825,15 +837,78 @@ void frmAssessmentEntry::deleteRow()
     grdTable->PutTextBox(colDept, grdTable->currentLine());
 }
 
+namespace {
+
+// The grid's cells, to put back what a refused or failed package laid on it.
+using GridCells = std::vector<QStringList>;
+
+GridCells cellsOf(const widgets::EntryGrid &grid)
+{
+    GridCells cells;
+    for (int line = 1; line <= grid.lineCount(); ++line) {
+        QStringList row;
+        for (int column = 0; column < grid.columnCount(); ++column)
+            row << grid.text(line, column);
+        cells.push_back(row);
+    }
+    return cells;
+}
+
+void putBack(widgets::EntryGrid &grid, const GridCells &cells)
+{
+    grid.setRowCount(int(cells.size()));
+    for (int line = 1; line <= int(cells.size()); ++line)
+        for (int column = 0; column < cells[size_t(line - 1)].size(); ++column)
+            grid.setText(line, column, cells[size_t(line - 1)].at(column));
+}
+
+} // namespace
+
+std::optional<QString> frmAssessmentEntry::linesRefusal() const
+{
+    int items = 0;
+    for (int line = 1; line <= grdTable->lineCount(); ++line) {
+        const QString code = grdTable->text(line, colCode).trimmed();
+        if (grdTable->text(line, colDept).trimmed().isEmpty() || code.isEmpty())
+            continue;
+        ++items;
+        if (grdTable->Check_Code(code, line))
+            return QStringLiteral("Exam already selected.");
+    }
+    if (items > MaxItems)
+        return QStringLiteral("Data entry is limited to 8 items only.");
+    return std::nullopt;
+}
+
+// A package is held to the rules typed lines are: at most eight items, none
+// twice. One package per assessment, since every line is saved under its code.
 void frmAssessmentEntry::choosePackage()
 {
     if (!packageDialog_)
         return;
-    const QString code = packageDialog_(*grdTable, QStringLiteral("Assessment"), this).trimmed();
-    if (code.isEmpty())
+    if (!packageCode_.isEmpty()) {
+        box(QStringLiteral("A package has already been applied to this assessment."),
+            Icon::Information);
         return;
+    }
+    const GridCells before = cellsOf(*grdTable);
+    QString code;
+    const bool shown = widgets::showingErrors(
+        [&] { code = packageDialog_(*grdTable, QStringLiteral("Assessment"), this).trimmed(); });
+    std::optional<QString> refusal;
+    if (shown && !code.isEmpty())
+        refusal = linesRefusal();
+    if (!shown || code.isEmpty() || refusal) {
+        putBack(*grdTable, before);
+        grdTable->PutTextBox(colDept, std::min(grdTable->currentLine(), grdTable->lineCount()));
+        recomputeTotal();
+        if (refusal)
+            box(*refusal, Icon::Information);
+        return;
+    }
     packageCode_ = code;
     fraExams->setEnabled(false);
+    cmdPackage->setEnabled(false);
     recomputeTotal();
 }
 

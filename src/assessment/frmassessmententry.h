@@ -19,6 +19,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -127,12 +128,18 @@ public:
     QPushButton *cmdExit = nullptr;
     QTimer *Timer1 = nullptr;
 
+public Q_SLOTS:
+    // E&xit, Escape and the window's close box ask before lines are lost.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildUi();
     void setUpGrid();
+    // Too many items, or one twice: the message; nothing wrong: none.
+    std::optional<QString> linesRefusal() const;
     void loadScreen();
     void loadStat();
     void loadRates();

@@ -440,15 +440,10 @@ void frmCharge::keyPressEvent(QKeyEvent *event)
 
 void frmCharge::reject()
 {
-    bool unsaved = false;
-    for (int line = 1; line <= mshflexEntry->lineCount() && !unsaved; ++line)
-        unsaved = mshflexEntry->QualifiedRow(line);
-    const QString question = QStringLiteral("Are you sure to close this program?");
-    if (widgets::msgOkCancel(unsaved ? QStringLiteral("The charges entered have not been saved "
-                                                      "and will be lost. ") +
-                                           question
-                                     : question,
-                             QStringLiteral("Hemo Dialysis Module")))
+    if (widgets::mayCloseEntry(*mshflexEntry,
+                               QStringLiteral("The charges entered have not been saved and will "
+                                              "be lost."),
+                               QStringLiteral("Hemo Dialysis Module"), true))
         QDialog::reject();
 }
 

@@ -70,6 +70,8 @@ std::vector<ChargeLine> frmCharge::gridLines() const
 
 void frmCharge::saveCharges(bool print)
 {
+    if (!mshflexEntry->commitBox())
+        return;
     try {
         // Print/Save tells of a closed bill or a missing doctor before anyone
         // is asked to confirm.

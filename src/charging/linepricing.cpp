@@ -39,14 +39,12 @@ double MedicinePrice(bool ipdPrice, bool discounted, double sellingPriceIn, doub
 double surchargedPrice(Connection &connection, RateSettings &settings, double base, bool markup,
                        bool stat)
 {
-    double price = base;
-    if (markup) {
-        settings.BasePrice = price;
-        price = ApplyMarkup(connection, settings);
-    }
     if (stat)
-        price = StatPrice(connection, price).trimmed().toDouble();
-    return price;
+        return StatPrice(connection, base).trimmed().toDouble();
+    if (!markup)
+        return base;
+    settings.BasePrice = base;
+    return ApplyMarkup(connection, settings);
 }
 
 } // namespace chemodesk::charging

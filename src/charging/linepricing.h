@@ -47,10 +47,10 @@ double patientSellingPrice(const QString &patientType, double sellingPriceIn,
 // when asked, else the list the in-patient flag selects.
 double MedicinePrice(bool ipdPrice, bool discounted, double sellingPriceIn, double sellingPriceOut);
 
-// `base` raised by the surcharge of the calendar in force when `markup`
-// (through settings.BasePrice, which is left set), then by the stat
-// percentage when `stat`; the stat step rounds to cents, as its price is
-// shown.
+// A stat line: `base` raised by the unit's stat percentage alone, to cents as
+// its price is shown (no calendar test applies to stat lines, so the two never
+// compound). Otherwise `base` raised by the surcharge of the calendar in force
+// when `markup` (through settings.BasePrice, which is left set).
 double surchargedPrice(Connection &connection, RateSettings &settings, double base, bool markup,
                        bool stat);
 

@@ -31,11 +31,14 @@ public:
     // Nothing matching shows no list and gives an empty text; the caller
     // says what that means for its line.
     QString ShowList(QLineEdit *editBox, const QString &location) override;
+    QString ShowListWithStockAt(QLineEdit *editBox, const QString &stockLocation) override;
 
     bool ByGeneric() const { return byGeneric_; }
 
 private:
-    QString listText(const QString &typed, const QString &location) const;
+    QString listText(const QString &typed, const QString &location,
+                     const QString &stockLocation = {}) const;
+    QString show(QLineEdit *editBox, const QString &location, const QString &stockLocation);
 
     Connection &connection_;
     bool byGeneric_;

@@ -88,6 +88,10 @@ public:
         return rs.Fields(0).toLongLong();
     }
     QDateTime now() override { return connection_.serverNow(); }
+    QVariant &transactionMemo(const QString &key) override
+    {
+        return connection_.transactionMemo(key);
+    }
     HostedConnection *hosted() override { return &connection_; }
 
 private:
@@ -651,6 +655,15 @@ void HostedConnection::reloadClock()
     clock_.load(executeNative(
         QStringLiteral("SELECT name, value FROM %1 WHERE name IN ('clock_fixed', 'clock_offset')")
             .arg(table)));
+}
+
+QVariant &HostedConnection::transactionMemo(const QString &key)
+{
+    if (memoFor_ != transactions_) {
+        memo_.clear();
+        memoFor_ = transactions_;
+    }
+    return memo_[key];
 }
 
 QDateTime HostedConnection::serverNow()

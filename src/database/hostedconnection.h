@@ -105,6 +105,8 @@ public:
     void setClockOffset(qint64 seconds);
     void clearClock();
     QDateTime serverNow();
+    // See ProcedureContext::transactionMemo.
+    QVariant &transactionMemo(const QString &key);
     void reloadClock();
 
     // Internal: the moment getdate() answers on SQLite.
@@ -151,6 +153,8 @@ private:
     int depth_ = 0;
     // Transactions begun, numbered: the server's clock stands still inside one.
     qint64 transactions_ = 0;
+    QHash<QString, QVariant> memo_;
+    qint64 memoFor_ = -1;
     ServerClock clock_;
     int timeout_ = 30;
     // Screens send the same texts again and again; translate each once.

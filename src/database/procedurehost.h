@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <initializer_list>
@@ -105,6 +106,10 @@ public:
                                   const QString &where = {}) = 0;
     // The server clock, fixed or offset where the database says so.
     virtual QDateTime now() = 0;
+    // A value kept for the rest of the caller's transaction and dropped with
+    // it: what the first call of a save leaves for the next calls of the same
+    // save (the number its first line drew, say). Invalid until set.
+    virtual QVariant &transactionMemo(const QString &key) = 0;
     // The connection underneath, for the few bodies that must call the server's own functions
     // (what the workstation's login may not read itself).
     virtual HostedConnection *hosted() { return nullptr; }

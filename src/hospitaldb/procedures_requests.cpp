@@ -20,8 +20,9 @@ namespace {
 //  13 user             14 remarks            15 description    16 station
 //  17 Y medicine / N supply                  18 the line's reference
 // The screens send the items of one save in one transaction, each with the same
-// date and user: the first item draws the request number, the others find it
-// under that date, so a request is numbered once and whole.
+// date and user: the first item draws the request number and the others of the
+// same transaction take it, so a request is numbered once and whole, and two
+// saves within the same second are two requests.
 Recordset appendLogBook(db::ProcedureContext &db, const QStringList &args, const QString &name)
 {
     const QString hospNum = required(name, "hospital number", value(args, 0));
@@ -40,17 +41,14 @@ Recordset appendLogBook(db::ProcedureContext &db, const QStringList &args, const
     if (doctorText.isEmpty())
         doctorText = doctorName(db, doctor);
 
-    // The values bound: the texts are fixed, translated once for every line.
-    const Recordset same = db.query(
-        db::FixedText(u"SELECT max(RequestNum) AS RequestNum FROM CLINICAL_AREA..tbCancerRequest "
-                      "WHERE IdNum = ? AND HospNum = ? AND RequestType = ? "
-                      "AND RequestDate = ? AND UserID = ?"),
-        {idNum, hospNum, type, when, user});
-    qlonglong requestNum = same.Fields(0).IsNull() ? 0 : same.Fields(0).toLongLong();
-    if (requestNum == 0)
-        requestNum = db.drawCounter(QStringLiteral("CLINICAL_AREA..tbCancerRequestNum"),
-                                    QStringLiteral("RequestNum"));
+    QVariant &drawn = db.transactionMemo(QStringLiteral("request\x1f%1\x1f%2\x1f%3\x1f%4\x1f%5")
+                                             .arg(idNum, hospNum, type, when, user));
+    if (!drawn.isValid())
+        drawn = db.drawCounter(QStringLiteral("CLINICAL_AREA..tbCancerRequestNum"),
+                               QStringLiteral("RequestNum"));
+    const qlonglong requestNum = drawn.toLongLong();
 
+    // The values bound: the texts are fixed, translated once for every line.
     db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerRequest (RequestNum, HospNum, "
                           "IdNum, PatientType, ItemID, Amount, Quantity, Dosage, Route, "
                           "RequestDate, RequestType, DoctorID, DoctorName, UserID, Remarks, "

@@ -30,6 +30,13 @@ public:
     // unless it is empty) and returns the chosen item code, or an empty text
     // when nothing was chosen.
     virtual QString ShowList(QLineEdit *editBox, const QString &location) = 0;
+    // The same list of every location, its stock column that of
+    // `stockLocation`: the stock the screen then checks the item against.
+    virtual QString ShowListWithStockAt(QLineEdit *editBox, const QString &stockLocation)
+    {
+        Q_UNUSED(stockLocation)
+        return ShowList(editBox, QString());
+    }
 };
 
 } // namespace chemodesk::platform

@@ -156,7 +156,8 @@ std::vector<ExamOrder> frmRequest::orders() const
 
 void frmRequest::acceptOrders()
 {
-    accept();
+    if (mshflexEntry->commitBox())
+        accept();
 }
 
 void frmRequest::deleteLine()

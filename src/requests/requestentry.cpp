@@ -339,7 +339,10 @@ Enter RequestEntry::enterCode(int line, const QString &text)
     if (code.toDouble() == 0) {
         txtEntry->setText(code);
         drugList_.setDrugsORCSR(kind_.suppliesList);
-        code = drugList_.ShowList(txtEntry, location).trimmed();
+        // The stock shown is the stock the item is then checked against.
+        code = (location.isEmpty() ? drugList_.ShowListWithStockAt(txtEntry, kind_.location)
+                                   : drugList_.ShowList(txtEntry, location))
+                   .trimmed();
         txtEntry->setText(code);
         if (code.isEmpty()) {
             if (kind_.messageWhenNoPick)
@@ -354,7 +357,7 @@ Enter RequestEntry::enterCode(int line, const QString &text)
     }
     if (globals().allowZeroOnHand()) {
         stockOnHand_ = components::stockOnHand(connection_, drug.DrugCode(), kind_.location);
-        if (stockOnHand_ == 0) {
+        if (stockOnHand_ <= 0) {
             widgets::msgInformation(drug.DrugName() +
                                     QStringLiteral(" has no stocks left. The system can't process "
                                                    "the specified item."));
@@ -412,8 +415,29 @@ Enter RequestEntry::enterDosage(int line, const QString &text)
     }
     mshflexEntry->setText(line, colDosage,
                           codeSearch_.DosageRecord(QStringLiteral("ResultCode")).trimmed());
-    setQuantity(line, codeSearch_.DosageRecord(QStringLiteral("Frequency")).trimmed());
+    const QString frequency = codeSearch_.DosageRecord(QStringLiteral("Frequency")).trimmed();
+    setQuantity(line, frequency);
+    // The quantity a dosage sets is checked against the stock as a typed one is.
+    if (!inStock(line, frequency.toDouble()))
+        setQuantity(line, QStringLiteral("1"));
     return Enter::Next;
+}
+
+bool RequestEntry::inStock(int line, double quantity)
+{
+    if (!globals().allowZeroOnHand())
+        return true;
+    // The stock of the line's own item, whichever line the cursor came from.
+    stockOnHand_ = components::stockOnHand(connection_, mshflexEntry->text(line, colCode).trimmed(),
+                                           kind_.location);
+    if (quantity <= stockOnHand_)
+        return true;
+    widgets::msgInformation(QStringLiteral("Available stockOnhand for this item is : (") +
+                            plainNumber(stockOnHand_) + QStringLiteral(") ") +
+                            QStringLiteral("\r\n") +
+                            QStringLiteral(" Please enter quantity not greater than the stock "
+                                           "onhand"));
+    return false;
 }
 
 Enter RequestEntry::enterQuantity(int line, const QString &text)
@@ -423,19 +447,10 @@ Enter RequestEntry::enterQuantity(int line, const QString &text)
         plain(QStringLiteral("Quantity should be greater than zero!"));
         return Enter::Stay;
     }
-    if (globals().allowZeroOnHand()) {
-        // The stock of the line's own item, whichever line the cursor came from.
-        stockOnHand_ = components::stockOnHand(
-            connection_, mshflexEntry->text(line, colCode).trimmed(), kind_.location);
-        if (quantity > stockOnHand_) {
-            widgets::msgInformation(
-                QStringLiteral("Available stockOnhand for this item is : (") +
-                plainNumber(stockOnHand_) + QStringLiteral(") ") + QStringLiteral("\r\n") +
-                QStringLiteral(" Please enter quantity not greater than the stock onhand"));
-            setQuantity(line, QStringLiteral("1"));
-            mshflexEntry->loadBox();
-            return Enter::Stay;
-        }
+    if (!inStock(line, quantity)) {
+        setQuantity(line, QStringLiteral("1"));
+        mshflexEntry->loadBox();
+        return Enter::Stay;
     }
     setQuantity(line, plainNumber(quantity));
     return Enter::Next;
@@ -471,6 +486,19 @@ bool RequestEntry::anyCompleteLine() const
     return false;
 }
 
+bool RequestEntry::zeroAmountRefused() const
+{
+    for (const RequestLine &line : gridLines()) {
+        if (lineComplete(line, kind_.dosage) && !linePriced(line)) {
+            question(QStringLiteral("Cant proceed with zero amount. Please contact MIS "
+                                    "department."),
+                     QStringLiteral("Information"));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool RequestEntry::send(const LogBookCall &call, const RequestHeader &header)
 {
     try {
@@ -485,6 +513,8 @@ bool RequestEntry::send(const LogBookCall &call, const RequestHeader &header)
 
 void RequestEntry::saveRequest()
 {
+    if (!mshflexEntry->commitBox())
+        return;
     bool saved = false;
     widgets::showingErrors([&] {
         RequestHeader header;
@@ -508,6 +538,8 @@ void RequestEntry::saveRequest()
         };
         if (kind_.billingCheckFirst ? billClosed() || nothingToSave()
                                     : nothingToSave() || billClosed())
+            return;
+        if (zeroAmountRefused())
             return;
         header.inOut = txtPatInOut->text();
 
@@ -536,6 +568,10 @@ void RequestEntry::saveRequest()
 // datasheet's), the signed-in employee, no access code.
 void RequestEntry::saveOlderLayout()
 {
+    if (!mshflexEntry->commitBox())
+        return;
+    if (zeroAmountRefused())
+        return;
     try {
         RequestHeader header;
         header.hospNum = patient_.hospNum;
@@ -560,9 +596,20 @@ void RequestEntry::saveOlderLayout()
 
 void RequestEntry::closeOlderLayout()
 {
-    if (widgets::msgOkCancel(QStringLiteral("Are you sure to close this program?"),
-                             QStringLiteral("OPD Registration System")))
-        reject();
+    if (widgets::mayCloseEntry(*mshflexEntry, unsavedLines(),
+                               QStringLiteral("OPD Registration System"), true))
+        QDialog::reject();
+}
+
+void RequestEntry::reject()
+{
+    if (widgets::mayCloseEntry(*mshflexEntry, unsavedLines(), windowTitle()))
+        QDialog::reject();
+}
+
+QString RequestEntry::unsavedLines()
+{
+    return QStringLiteral("The request entered has not been saved and will be lost.");
 }
 
 // ----------------------------------------------------------- delete, reprint

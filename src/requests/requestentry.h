@@ -142,12 +142,22 @@ public:
     // The older layout's array: 0 "&Save", 1 closes, 2 "&Delete". Not shown.
     QPushButton *cmdMedOption[3] = {};
 
+public Q_SLOTS:
+    // Close, Escape and the window's close box ask before lines are lost.
+    void reject() override;
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildUi();
     void setUpGrid();
+    static QString unsavedLines();
+    // Save before Enter in the quantity must not get round the zero check.
+    bool zeroAmountRefused() const;
+    // Within the stock of the line's item at the kind's location (when stock
+    // is checked at all); otherwise says how much there is.
+    bool inStock(int line, double quantity);
 
     widgets::EntryGrid::Enter onEnter(int line, int column, const QString &text);
     widgets::EntryGrid::Enter enterCode(int line, const QString &text);

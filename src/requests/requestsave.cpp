@@ -3,6 +3,8 @@
 #include "database/sqltext.h"
 #include "platform/connection.h"
 
+#include <cmath>
+
 namespace chemodesk::requests {
 
 LogBookCall pharmacyCall(bool olderLayout)
@@ -25,6 +27,13 @@ bool lineComplete(const RequestLine &line, bool needsDosage)
     auto filled = [](const QString &text) { return !text.trimmed().isEmpty(); };
     return filled(line.code) && filled(line.amount) && filled(line.quantity) &&
            (!needsDosage || filled(line.dosage));
+}
+
+bool linePriced(const RequestLine &line)
+{
+    bool ok = false;
+    const double amount = line.amount.trimmed().toDouble(&ok);
+    return ok && std::isfinite(amount) && amount > 0;
 }
 
 QString requestDate(const QDateTime &when)

@@ -50,6 +50,8 @@ LogBookCall centralSupplyCall(bool olderLayout);
 
 // Code, Amount, Quantity (and Dosage where the kind needs one) all filled.
 bool lineComplete(const RequestLine &line, bool needsDosage);
+// An amount above zero: a line priced at nothing is never sent.
+bool linePriced(const RequestLine &line);
 
 // The date and time as the log book is sent it.
 QString requestDate(const QDateTime &when);

@@ -273,6 +273,7 @@ void frmMain::showPatientList()
 void frmMain::patientListUnloaded()
 {
     globals().PatientListLoaded = false;
+    registering_ = false;
     if (closing_)
         return;
     session::ApplyUserRights(rights_, this);

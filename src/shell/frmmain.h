@@ -160,6 +160,7 @@ public:
     void PharmacyRequest();
     void Datasheet();
     void Register();
+    void endRegistration();
     void PatientLedger();
     void ViewResults();
     void DepartmentPassword(int getForm);
@@ -227,6 +228,7 @@ private:
     int datasheetTab_ = 0;
     QString resultCategory_;
     bool closing_ = false;
+    bool registering_ = false;
 };
 
 } // namespace chemodesk::shell

@@ -189,11 +189,24 @@ void frmMain::Datasheet()
     openScreen(cmdDatasheet->objectName());
 }
 
+// The actions wait while a patient is registered; the registration ends when
+// the registered patient is picked or the list closes, and each action then
+// returns to what the employee's rights allow.
 void frmMain::Register()
 {
+    registering_ = true;
     for (QPushButton *button : {cmdCash, cmdPostCharge, cmdResultEntry, cmdCSRRequest, cmdPharmacy})
         button->setEnabled(false);
     mnuViewResults->setEnabled(false);
+}
+
+void frmMain::endRegistration()
+{
+    if (!registering_)
+        return;
+    registering_ = false;
+    session::ApplyUserRights(rights_, this);
+    mnuViewResults->setEnabled(true);
 }
 
 void frmMain::PatientLedger()

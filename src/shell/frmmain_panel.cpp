@@ -34,6 +34,7 @@ void frmMain::showPatient(const platform::PanelPatient &patient)
     txtBillingDate->setText(patient.billingDate);
     txtPatInOut->setText(patient.inOut);
     fraPat->show();
+    endRegistration();
 }
 
 QPushButton *frmMain::buttonOf(MainAction action) const

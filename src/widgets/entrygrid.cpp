@@ -9,8 +9,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace chemodesk::widgets {
 
@@ -180,6 +182,60 @@ bool EntryGrid::Check_Code(const QString &code, int line) const
     return false;
 }
 
+bool EntryGrid::commitBox()
+{
+    if (committing_ || !txtEntry->isVisible() || line_ < 1 || line_ > rowCount())
+        return true;
+    // Only what the user typed: a cell the program filled after the box was
+    // loaded keeps what the program put there.
+    const QString typed = txtEntry->text();
+    if (!txtEntry->isModified() || typed == text(line_, column_))
+        return true;
+    // A rule that places the box itself must not pull the focus back from
+    // the control the user went to.
+    QPointer<QWidget> elsewhere = QApplication::focusWidget();
+    if (elsewhere == txtEntry)
+        elsewhere = nullptr;
+    committing_ = true;
+    Enter result = Enter::Next;
+    if (rules_.onEnter)
+        result = rules_.onEnter(line_, column_, typed);
+    else
+        setText(line_, column_, typed);
+    committing_ = false;
+    if (result == Enter::Stay) {
+        txtEntry->setFocus();
+        txtEntry->selectAll();
+        return false;
+    }
+    txtEntry->setModified(false);
+    if (result == Enter::Next)
+        loadBox();
+    if (elsewhere && elsewhere->isVisible())
+        elsewhere->setFocus();
+    return true;
+}
+
+bool EntryGrid::hasEntries() const
+{
+    for (int line = 1; line <= rowCount(); ++line)
+        if (QualifiedRow(line))
+            return true;
+    return txtEntry->isVisible() && txtEntry->isModified() &&
+           !txtEntry->text().trimmed().isEmpty() && txtEntry->text() != text(line_, column_);
+}
+
+void EntryGrid::leftBox()
+{
+    const int line = line_;
+    const int column = column_;
+    QPointer<EntryGrid> self(this);
+    QTimer::singleShot(0, this, [self, line, column] {
+        if (self && !self->txtEntry->hasFocus() && self->line_ == line && self->column_ == column)
+            self->commitBox();
+    });
+}
+
 // -------------------------------------------------------- cells and cursor
 
 QString EntryGrid::text(int line, int column) const
@@ -275,21 +331,36 @@ int EntryGrid::lastColumn() const
 
 bool EntryGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == txtEntry && event->type() == QEvent::FocusOut) {
+        // A click in the grid commits before the box moves (mousePressEvent);
+        // a message box or menu taking the focus is not the user leaving.
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        const QWidget *next = QApplication::focusWidget();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+            next != this && !isAncestorOf(next))
+            leftBox();
+        return QTableWidget::eventFilter(watched, event);
+    }
     if (watched != txtEntry || event->type() != QEvent::KeyPress)
         return QTableWidget::eventFilter(watched, event);
     auto *key = static_cast<QKeyEvent *>(event);
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
         return false;
+    // Moving away keeps what was typed, checked as Enter would, or stays.
     auto moveTo = [this](int column) {
-        if (column > 0)
-            PutTextBox(column, line_);
+        const int line = line_;
+        if (column > 0 && commitBox())
+            PutTextBox(column, line);
         return true;
     };
     auto moveLine = [this](int line) {
         if (line < 1 || line > rowCount())
             return true;
+        const int column = column_;
+        if (!commitBox())
+            return true;
         prepareLine(line);
-        PutTextBox(skipped(column_) ? firstColumn() : column_, line);
+        PutTextBox(skipped(column) ? firstColumn() : column, line);
         return true;
     };
     switch (key->key()) {
@@ -449,6 +520,8 @@ void EntryGrid::number()
 void EntryGrid::mousePressEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.column() > 0 && !skipped(index.column()) && !commitBox())
+        return;
     if (index.isValid() && index.column() > 0 && PutTextBox(index.column(), index.row() + 1))
         return;
     QTableWidget::mousePressEvent(event);
@@ -469,6 +542,16 @@ bool confirmLineDeletion(bool lineHasEntry)
         return false;
     }
     return msgYesNo(QStringLiteral("Are you sure to delete the request?"));
+}
+
+bool mayCloseEntry(const EntryGrid &grid, const QString &lost, const QString &caption,
+                   bool alwaysAsk)
+{
+    const bool unsaved = grid.hasEntries();
+    if (!unsaved && !alwaysAsk)
+        return true;
+    const QString question = QStringLiteral("Are you sure to close this program?");
+    return msgOkCancel(unsaved ? lost + QLatin1Char(' ') + question : question, caption);
 }
 
 } // namespace chemodesk::widgets

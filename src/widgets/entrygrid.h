@@ -50,6 +50,14 @@ struct GridColumn {
 // entry yet is refused with a message; otherwise true on the user's Yes.
 bool confirmLineDeletion(bool lineHasEntry);
 
+class EntryGrid;
+
+// Whether an entry screen may close. Entered lines not yet saved are named
+// before the question, so a stray Escape never loses them; with nothing
+// entered the screen closes without a word unless `alwaysAsk`.
+bool mayCloseEntry(const EntryGrid &grid, const QString &lost, const QString &caption,
+                   bool alwaysAsk = false);
+
 class EntryGrid : public QTableWidget {
     Q_OBJECT
 public:
@@ -107,6 +115,14 @@ public:
     // Another line than `line` holds `code` (trimmed, same case-insensitive).
     bool Check_Code(const QString &code, int line) const;
 
+    // A value typed in the box but not confirmed with Enter goes through its
+    // column's rule as Enter would, without moving on, so that a Save or a
+    // click elsewhere never loses it. False when the rule refused it: the
+    // box keeps the text and the focus.
+    bool commitBox();
+    // Some line holds an entry, or a value is typed in the box.
+    bool hasEntries() const;
+
     // ---- cells and cursor
     int lineCount() const { return rowCount(); }
     int currentLine() const { return line_; }
@@ -142,6 +158,9 @@ protected:
 
 private:
     bool skipped(int column) const;
+    // The box lost the focus to another control: its value is committed once
+    // the focus change is over, unless the box was moved or refocused since.
+    void leftBox();
     // Lets the screen set the line's exempt columns before the box lands.
     void prepareLine(int line);
     int step(int from, int direction) const;
@@ -165,6 +184,7 @@ private:
     int line_ = 1;
     int column_ = 1;
     int preparedLine_ = 0;
+    bool committing_ = false;
     // The box's text when a point was refused in a whole-number box: while
     // it stays so, the digits after the point are refused too, so "2.5"
     // never becomes 25.

@@ -123,13 +123,13 @@ TEST_P(AssessmentTexts, EveryTextRunsAndFindsWhatTheScreensRead)
     for (const char *sent :
          {"Clinical_Area..spCancer_DrawAssessmentNum",
           "Patient_Data..spPatient_data_Assessment 'OC1015', 'O''CAMPO, NORMA', '1001', 'LB', "
-          "'2', '1137.5', 'OC', '1005', '261018', '1000018', '102', "
+          "'2', '875', 'OC', '1005', '261018', '1000018', '102', "
           "'(PF) DR. SANTIAGO, MARIA LOURDES', '', ''",
           "Update Billing..tbCashAssessment set Remarks = 'FOR PAYMENT' where Refnum = 'OC1015'",
           "Clinical_Area..spCancer_GlobalDumpChargeSlip 'LB1001','COMPLETE BLOOD COUNT "
-          "(CBC)','2','568.75','1137.50','1005'",
+          "(CBC)','2','437.50','875.00','1005'",
           "Clinical_Area..spCancer_DumpChargeSlip 'LB1001','COMPLETE BLOOD COUNT (CBC)','2',"
-          "'1137.50'",
+          "'875.00'",
           "Hemodialysis..spKidney_AssessRevoke '1000018','OC1015','OC'"})
         EXPECT_TRUE(recorder.texts.contains(QString::fromUtf8(sent))) << sent;
     Recordset stored = db->Execute(QStringLiteral(

@@ -297,29 +297,37 @@ TEST_P(AssessmentRulesOnEngines, DepartmentsTakenAndHowTheirItemsAreChosen)
 
 TEST_P(AssessmentRulesOnEngines, SurchargeLabelsFromTheSettingsRow)
 {
+    // The stat label is the rate stat lines are priced with, the unit's own,
+    // whatever the shared settings row says.
     settingsSet(QStringLiteral("HemoStatRate = 12.5, AfterFivePmRate = 10, WeekendRate = 20, "
                                "HolidayRate = 30"));
+    db->Execute(QStringLiteral("UPDATE Clinical_Area..tbCancer_settings SET HemoStatRate = 15"));
     SurchargeLabels labels = readSurchargeLabels(*db);
-    EXPECT_EQ(labels.stat, QStringLiteral("Stat: 12.5%"));
+    EXPECT_EQ(labels.stat, QStringLiteral("Stat: 15%"));
+    charging::RateSettings settings;
+    charging::LoadRateSettings(*db, settings);
+    EXPECT_DOUBLE_EQ(rowPrice(*db, settings, 200, false, false, true), 230);
     EXPECT_EQ(labels.afterFive, QStringLiteral("After 5PM: 10%"));
     EXPECT_EQ(labels.weekend, QStringLiteral("Weekend: 20%"));
     EXPECT_EQ(labels.holiday, QStringLiteral("Holiday: 30%"));
 
     db->Execute(QStringLiteral("DELETE FROM HEMODIALYSIS..tbHemo_settings"));
     labels = readSurchargeLabels(*db);
-    EXPECT_EQ(labels.stat, QStringLiteral("Stat: 0%"));
     EXPECT_EQ(labels.holiday, QStringLiteral("Holiday: 0%"));
+    db->Execute(QStringLiteral("DELETE FROM Clinical_Area..tbCancer_settings"));
+    EXPECT_EQ(readSurchargeLabels(*db).stat, QStringLiteral("Stat: 0%"));
 }
 
 // Medicines and supplies keep their listed price whatever the calendar or
-// stat; examinations take both.
+// stat; examinations take the calendar's surcharge, or on a stat line the
+// stat surcharge alone, never both compounded.
 TEST_P(AssessmentRulesOnEngines, RowPriceSurchargesExamsOnly)
 {
     charging::RateSettings settings;
     charging::LoadRateSettings(*db, settings);
     db->setClockFixed(at(2026, 12, 8, 10)); // holiday 30%, stat 25%
     EXPECT_DOUBLE_EQ(rowPrice(*db, settings, 350, true, true, true), 350);
-    EXPECT_DOUBLE_EQ(rowPrice(*db, settings, 350, false, true, true), 568.75);
+    EXPECT_DOUBLE_EQ(rowPrice(*db, settings, 350, false, true, true), 437.5);
     EXPECT_DOUBLE_EQ(rowPrice(*db, settings, 350, false, true, false), 455);
     EXPECT_DOUBLE_EQ(rowPrice(*db, settings, 350, false, false, true), 437.5);
 }

@@ -151,6 +151,46 @@ TEST_P(AssessmentSave, ChecksComeInTheirOrderAndDoctorZeroPasses)
     EXPECT_EQ(refusal->text,
               QStringLiteral("Please enter the quantity for the exam CISPLATIN 50MG/50ML VIAL."));
     EXPECT_EQ(refusal->icon, widgets::MessageService::Exclamation);
+
+    // A cell that is not a number is refused, never turned into 0; a line
+    // priced at nothing is refused however Save was reached.
+    struct Case {
+        const char *price;
+        const char *quantity;
+        const char *amount;
+        const char *refusal;
+    };
+    const Case cases[] = {
+        {"5.50", "10", "NaN", "The amount 'NaN' of CISPLATIN 50MG/50ML VIAL is not a number."},
+        {"5.50", "10", "1,000.50",
+         "The amount '1,000.50' of CISPLATIN 50MG/50ML VIAL is not a number."},
+        {"inf", "10", "55.00", "The price 'inf' of CISPLATIN 50MG/50ML VIAL is not a number."},
+        {"5.50", "1e", "55.00", "The quantity '1e' of CISPLATIN 50MG/50ML VIAL is not a number."},
+        {"0.00", "10", "0.00",
+         "Unable to proceed with Zero(0) amount Please Contact EDP for further instruction."},
+        {"5.50", "10", "55.00", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.amount);
+        lines = twoLines();
+        lines[1].price = QLatin1String(c.price);
+        lines[1].quantity = QLatin1String(c.quantity);
+        lines[1].amount = QLatin1String(c.amount);
+        refusal = checkAssessment(*db, h, lines);
+        if (!c.refusal) {
+            EXPECT_FALSE(refusal);
+            continue;
+        }
+        ASSERT_TRUE(refusal);
+        EXPECT_EQ(refusal->text, QLatin1String(c.refusal));
+    }
+    // Sent on by another caller, such a value reaches the procedure as typed
+    // and is refused there: nothing of the assessment is kept.
+    lines = twoLines();
+    lines[1].amount = QStringLiteral("NaN");
+    const double before = number(QStringLiteral("SELECT count(*) FROM Billing..tbCashAssessment"));
+    EXPECT_THROW(saveAssessment(*db, walkIn(), lines), DatabaseError);
+    EXPECT_EQ(number(QStringLiteral("SELECT count(*) FROM Billing..tbCashAssessment")), before);
 }
 
 TEST_P(AssessmentSave, SlipLinesAreDumpedAndTheSlipPrintsTheAssessment)

@@ -277,8 +277,8 @@ TEST_P(AssessmentEntry, StatAndTheHolidaySurchargePriceEveryExamAndTheBannerScro
     const QString banner = screen->lblMessageRates->text();
     EXPECT_EQ(scrollBanner(banner), banner.mid(1) + banner.at(0));
     line("lb", "1001");
-    // 350 with the holiday's 30%, then stat's 25%.
-    EXPECT_EQ(cell(1, colPrice), QStringLiteral("568.75"));
+    // 350 with stat's 25% alone: no calendar surcharge is laid under it.
+    EXPECT_EQ(cell(1, colPrice), QStringLiteral("437.50"));
     EXPECT_EQ(cell(1, colStat), QStringLiteral("Y"));
     screen->chkStat->click();
     EXPECT_EQ(cell(1, colPrice), QStringLiteral("455.00"));
@@ -315,6 +315,109 @@ TEST_P(AssessmentEntry, APackageAppliedIsSavedWithEveryRowAndWithoutOneTheValueI
     saveAndReadNumber();
     ASSERT_EQ(assessmentTexts().size(), 2);
     EXPECT_TRUE(assessmentTexts().at(1).endsWith(QStringLiteral("'', ''")));
+}
+
+// A package is held to the typed lines' rules: eight items at most, none
+// twice; what it laid on the grid is taken back when refused. One package
+// per assessment, since every row is saved under its code.
+TEST_P(AssessmentEntry, APackageKeepsTheLimitNoExamTwiceAndComesOnce)
+{
+    open();
+    line("lb", "1001");
+    line("lb", "1002");
+    auto package = [this](QStringList codes) {
+        screen->setPackageDialog([codes](widgets::EntryGrid &target, const QString &, QWidget *) {
+            for (const QString &code : codes) {
+                int at = 1;
+                while (at <= target.lineCount() && !target.text(at, colDept).isEmpty())
+                    ++at;
+                if (at > target.lineCount())
+                    target.insertRow(target.rowCount());
+                target.setText(at, colDept, QStringLiteral("LB"));
+                target.setText(at, colCode, code);
+                target.setText(at, colPrice, QStringLiteral("100.00"));
+                target.setText(at, colQuantity, QStringLiteral("1"));
+                target.setText(at, colAmount, QStringLiteral("100.00"));
+            }
+            return QStringLiteral("PKG01");
+        });
+    };
+    const QString gross = screen->txtGross->text();
+    const struct {
+        QStringList codes;
+        const char *refusal;
+    } refused[] = {
+        {{"1003", "1004", "1005", "1006", "1007", "1008", "1009"},
+         "Data entry is limited to 8 items only."},
+        {{"1003", "1001"}, "Exam already selected."},
+        {{"1003", "1003"}, "Exam already selected."},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.refusal);
+        package(c.codes);
+        screen->cmdPackage->click();
+        EXPECT_EQ(messages.lastText(), QLatin1String(c.refusal));
+        EXPECT_EQ(screen->gridLines().size(), size_t(2));
+        EXPECT_EQ(screen->txtGross->text(), gross);
+        EXPECT_TRUE(screen->packageCode().isEmpty());
+        EXPECT_TRUE(screen->fraExams->isEnabled());
+    }
+    package({"1003", "1004", "1005", "1006", "1007", "1008"});
+    screen->cmdPackage->click();
+    EXPECT_EQ(screen->gridLines().size(), size_t(MaxItems));
+    EXPECT_EQ(screen->packageCode(), QStringLiteral("PKG01"));
+    EXPECT_FALSE(screen->cmdPackage->isEnabled());
+}
+
+// A package list that fails shows its error; the screen and its lines stay.
+TEST_P(AssessmentEntry, AFailingPackageListKeepsTheScreenAndItsLines)
+{
+    open();
+    line("lb", "1001");
+    screen->setPackageDialog([](widgets::EntryGrid &target, const QString &, QWidget *) {
+        target.setText(2, colDept, QStringLiteral("LB"));
+        target.setText(2, colCode, QStringLiteral("1009"));
+        throw DatabaseError(QStringLiteral("The package list could not be read."));
+        return QString();
+    });
+    screen->cmdPackage->click();
+    EXPECT_EQ(messages.lastText(), QStringLiteral("The package list could not be read."));
+    EXPECT_TRUE(screen->isVisible());
+    ASSERT_EQ(screen->gridLines().size(), size_t(1));
+    EXPECT_EQ(cell(1, colCode), QStringLiteral("1001"));
+    EXPECT_TRUE(screen->cmdPackage->isEnabled());
+}
+
+// A stray Escape or Exit asks before entered lines are lost; a typed
+// quantity not yet confirmed is what Save saves.
+TEST_P(AssessmentEntry, EnteredWorkIsNeitherLostNorSavedAsItWas)
+{
+    open();
+    QTest::keyClick(screen->txtEntry, Qt::Key_Escape);
+    EXPECT_TRUE(messages.shown().empty());
+    EXPECT_FALSE(screen->isVisible());
+
+    open();
+    line("lb", "1001");
+    messages.answer(QMessageBox::Cancel);
+    QTest::keyClick(screen->txtEntry, Qt::Key_Escape);
+    EXPECT_EQ(messages.lastText(),
+              QStringLiteral("The assessment entered has not been saved and will be lost. Are "
+                             "you sure to close this program?"));
+    EXPECT_TRUE(screen->isVisible());
+    messages.answer(QMessageBox::Cancel);
+    screen->cmdExit->click();
+    EXPECT_TRUE(screen->isVisible());
+
+    enter(QStringLiteral("lb"));
+    enter(QStringLiteral("1002"));
+    ASSERT_EQ(grid->currentColumn(), colQuantity);
+    screen->txtEntry->clear();
+    QTest::keyClicks(screen->txtEntry, QStringLiteral("3"));
+    saveAndReadNumber();
+    ASSERT_EQ(assessmentTexts().size(), 2);
+    EXPECT_TRUE(assessmentTexts().at(1).contains(QStringLiteral("'1002', 'LB', '3', '600'")))
+        << assessmentTexts().at(1).toStdString();
 }
 
 TEST_P(AssessmentEntry, TheHospitalsPackageDialogFillsTheGridAndNamesThePackage)

@@ -88,7 +88,7 @@ class LinePricingOnEngines : public test::EngineTest {};
 
 // The demo's percentages: holiday 30, weekend 20, holiday with weekend and
 // after five 50; stat 25 (the unit's own row).
-TEST_P(LinePricingOnEngines, SurchargesByCalendarThenStat)
+TEST_P(LinePricingOnEngines, SurchargesByCalendarOrStat)
 {
     struct Case {
         const char *what;
@@ -107,7 +107,8 @@ TEST_P(LinePricingOnEngines, SurchargesByCalendarThenStat)
         {"weekday: no surcharge in force", weekday, 100, true, false, 100},
         {"weekday stat", weekday, 100, true, true, 125},
         {"holiday", holiday, 100, true, false, 130},
-        {"holiday, stat on the surcharged price", holiday, 100, true, true, 162.5},
+        // A stat line takes the stat surcharge alone, never compounded.
+        {"holiday, stat", holiday, 100, true, true, 125},
         {"holiday, mark-up not asked", holiday, 100, false, true, 125},
         {"Sunday", sunday, 100, true, false, 120},
         {"holiday Saturday evening", holidaySaturdayEvening, 100, true, false, 150},
@@ -123,7 +124,7 @@ TEST_P(LinePricingOnEngines, SurchargesByCalendarThenStat)
         settings.BasePrice = 0;
         EXPECT_DOUBLE_EQ(surchargedPrice(*db, settings, c.base, c.markup, c.stat), c.price);
         // The mark-up reads its base from the settings, left as it was given.
-        EXPECT_DOUBLE_EQ(settings.BasePrice, c.markup ? c.base : 0);
+        EXPECT_DOUBLE_EQ(settings.BasePrice, c.markup && !c.stat ? c.base : 0);
     }
 }
 

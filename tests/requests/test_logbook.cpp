@@ -100,6 +100,29 @@ TEST_P(LogBook, TheItemsOfOneSaveShareANumberAndTheNextSaveDrawsTheNext)
     EXPECT_EQ(rs.Fields("RequestNum").toLongLong(), next + 1);
 }
 
+// Two saves by one employee for one patient within the same second are two
+// requests, each whole under its own number.
+TEST_P(LogBook, TwoSavesInTheSameSecondAreTwoRequests)
+{
+    const qlonglong next = counter();
+    for (int save = 0; save < 2; ++save) {
+        Transaction transaction(*db);
+        append(item(QStringLiteral("10001")));
+        append(item(QStringLiteral("10002")));
+        transaction.commit();
+    }
+    Recordset rs = db->Execute(
+        QStringLiteral("select RequestNum, count(*) from CLINICAL_AREA..tbCancerRequest "
+                       "where RequestNum >= ") +
+        QString::number(next) + QStringLiteral(" group by RequestNum order by RequestNum"));
+    ASSERT_EQ(rs.RecordCount(), 2);
+    EXPECT_EQ(rs.Fields(0).toLongLong(), next);
+    EXPECT_EQ(rs.Fields(1).toLongLong(), 2);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(0).toLongLong(), next + 1);
+    EXPECT_EQ(rs.Fields(1).toLongLong(), 2);
+}
+
 TEST_P(LogBook, ValuesThatAreNotWhatTheyShouldBeAreRefusedAndNothingIsWritten)
 {
     const qlonglong before =

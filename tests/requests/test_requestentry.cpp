@@ -502,6 +502,168 @@ TEST_P(Requests, NothingToSaveIsToldBeforeAnyoneIsAsked)
     }
 }
 
+// Escape, Close or the window's close box with lines entered asks first, and
+// only OK closes; a screen with nothing entered closes without a word.
+TEST_P(Requests, UnsavedLinesAreNotLostToAStrayKey)
+{
+    const QString lost = QStringLiteral("The request entered has not been saved and will be "
+                                        "lost. Are you sure to close this program?");
+    for (const Screen kind : {Screen::Pharmacy, Screen::Supply}) {
+        const QString code = kind == Screen::Pharmacy ? Medicine : Supply;
+        open(kind);
+        SCOPED_TRACE(screen->objectName().toStdString());
+        // A code typed but not yet entered is entered work too.
+        QTest::keyClicks(box, code);
+        messages.answer(QMessageBox::Cancel);
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_EQ(texts(), QStringList{lost});
+        EXPECT_TRUE(screen->isVisible());
+        QTest::keyClick(box, Qt::Key_Return);
+        messages.clear();
+        messages.answer(QMessageBox::Cancel);
+        screen->vkcmdClose->click();
+        EXPECT_EQ(texts(), QStringList{lost});
+        EXPECT_TRUE(screen->isVisible());
+        EXPECT_EQ(cell(1, colCode), code);
+        messages.answer(QMessageBox::Ok);
+        screen->close(); // the window's close box
+        EXPECT_FALSE(screen->isVisible());
+
+        open(kind);
+        QTest::keyClick(box, Qt::Key_Escape);
+        EXPECT_TRUE(texts().isEmpty());
+        EXPECT_FALSE(screen->isVisible());
+    }
+}
+
+// A quantity typed over the one a code or dosage set, and not confirmed with
+// Enter, is what is saved; one its column refuses stops the save.
+TEST_P(Requests, AQuantityTypedButNotEnteredIsSavedOrStopsTheSave)
+{
+    for (const Screen kind : {Screen::Pharmacy, Screen::Supply}) {
+        open(kind);
+        SCOPED_TRACE(screen->objectName().toStdString());
+        enter(kind == Screen::Pharmacy ? Medicine : Supply);
+        if (screen->kind().dosage)
+            enter(QStringLiteral("BID"));
+        ASSERT_EQ(grid->currentColumn(), colQuantity);
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("0"));
+        const qlonglong before = requestRows();
+        const int dialogs = messages.dialogsShown();
+        screen->cmdSave->click();
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("Quantity should be greater than zero!")});
+        EXPECT_EQ(box->text(), QStringLiteral("0"));
+        EXPECT_EQ(messages.dialogsShown(), dialogs);
+
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("5"));
+        messages.onDialog(confirmAs(QStringLiteral("1002"), QStringLiteral("JPV1002")));
+        screen->cmdSave->click();
+        ASSERT_EQ(requestRows(), before + 1);
+        EXPECT_DOUBLE_EQ(
+            db->Execute(QStringLiteral("select Quantity from CLINICAL_AREA..tbCancerRequest "
+                                       "order by RequestID desc"))
+                .Fields(0)
+                .toDouble(),
+            5);
+    }
+}
+
+// Moving off a cell with the arrows keeps what was typed in it.
+TEST_P(Requests, MovingAwayCommitsTheTypedValue)
+{
+    open(Screen::Pharmacy);
+    enter(Medicine);
+    enter(QStringLiteral("TID"));
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("2"));
+    QTest::keyClick(box, Qt::Key_Left);
+    EXPECT_EQ(cell(1, colQuantity), QStringLiteral("2"));
+    EXPECT_DOUBLE_EQ(cell(1, colAmount).toDouble(), price(Medicine, "SellingPriceIn") * 2);
+    EXPECT_EQ(grid->currentColumn(), colDosage);
+}
+
+// A line priced at nothing is refused at save as well as on Enter, on both
+// layouts, before anyone is asked for a code.
+TEST_P(Requests, AZeroPricedLineIsNeverSaved)
+{
+    for (const Screen kind : {Screen::Pharmacy, Screen::Supply}) {
+        const QString code = kind == Screen::Pharmacy ? Medicine2 : Supply2;
+        db->Execute(QStringLiteral("update INVENTORY..tbinvent set SellingPriceIn = 0 "
+                                   "where ItemID = '%1'")
+                        .arg(code));
+        for (const bool older : {false, true}) {
+            open(kind);
+            SCOPED_TRACE(screen->objectName().toStdString() + (older ? " older" : ""));
+            line(code, QStringLiteral("2"));
+            ASSERT_DOUBLE_EQ(cell(1, colAmount).toDouble(), 0);
+            const qlonglong before = requestRows();
+            messages.clear();
+            (older ? screen->cmdMedOption[0] : screen->cmdSave)->click();
+            EXPECT_EQ(texts(), QStringList{QStringLiteral("Cant proceed with zero amount. Please "
+                                                          "contact MIS department.")});
+            EXPECT_EQ(messages.dialogsShown(), 0);
+            EXPECT_EQ(requestRows(), before);
+        }
+    }
+}
+
+TEST_P(Requests, StockIsCheckedForADosagesQuantityAndBelowZero)
+{
+    g.AllowZeroOnHand = QStringLiteral("1");
+    db->Execute(QStringLiteral("update INVENTORY..tbinvent set OnHand = 2 where ItemID = '%1' "
+                               "and LocationID = '20'")
+                    .arg(Medicine));
+    open(Screen::Pharmacy);
+    enter(Medicine);
+    enter(QStringLiteral("TID")); // three a day: more than the two on hand
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Available stockOnhand for this item is : (2) "
+                                                  "\r\n Please enter quantity not greater than "
+                                                  "the stock onhand")});
+    EXPECT_EQ(cell(1, colQuantity), QStringLiteral("1"));
+    EXPECT_EQ(grid->currentColumn(), colQuantity);
+
+    // Stock gone below zero is no stock either.
+    for (const Screen kind : {Screen::Pharmacy, Screen::Supply}) {
+        const QString code = kind == Screen::Pharmacy ? Medicine2 : Supply2;
+        db->Execute(QStringLiteral("update INVENTORY..tbinvent set OnHand = -3 "
+                                   "where ItemID = '%1'")
+                        .arg(code));
+        open(kind);
+        enter(code);
+        EXPECT_TRUE(messages.lastText().endsWith(
+            QLatin1String(" has no stocks left. The system can't process the specified item.")));
+        EXPECT_TRUE(cell(1, colCode).isEmpty());
+    }
+}
+
+// The pharmacy lists medicines of every location; the stock it shows is the
+// stock of its own location, the one the item is checked against.
+TEST_P(Requests, ThePickListShowsTheStockTheItemIsCheckedAgainst)
+{
+    // Kept at the pharmacy and, forty more, at the operating room's.
+    const QString item = firstRow(QStringLiteral("select ItemID from INVENTORY..tbInvMaster "
+                                                 "where ItemName like 'ONDANSETRON%'"))
+                             .value(0);
+    ASSERT_GT(stock(item, QStringLiteral("22")), 0);
+    db->Execute(QStringLiteral("update INVENTORY..tbinvent set OnHand = 7 where ItemID = '%1' "
+                               "and LocationID = '20'")
+                    .arg(item));
+    open(Screen::Pharmacy);
+    QString shown;
+    messages.onDialog([&](QDialog &dialog) {
+        auto &list = static_cast<widgets::PickList &>(dialog);
+        const QAbstractItemModel *model = list.grdList->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->index(row, 0).data().toString().trimmed() == item)
+                shown = model->index(row, 3).data().toString().trimmed();
+        return int(QDialog::Rejected);
+    });
+    enter(QStringLiteral("ONDA"));
+    EXPECT_EQ(shown.toDouble(), 7);
+}
+
 TEST_P(Requests, AClosedBillOrAnAbandonedAccessCodeSavesNothing)
 {
     const QStringList billed = firstRow(QStringLiteral(
@@ -712,7 +874,9 @@ TEST_P(Requests, TheOlderLayoutSavesThroughTheTwinProcedure)
         line(kind == Screen::Pharmacy ? Medicine : Supply, QStringLiteral("1"));
         messages.answer(QMessageBox::Cancel);
         screen->cmdMedOption[1]->click();
-        EXPECT_EQ(texts(), QStringList{QStringLiteral("Are you sure to close this program?")});
+        EXPECT_EQ(texts(), QStringList{QStringLiteral("The request entered has not been saved "
+                                                      "and will be lost. Are you sure to close "
+                                                      "this program?")});
         EXPECT_EQ(messages.lastTitle(), QStringLiteral("OPD Registration System"));
         EXPECT_TRUE(screen->isVisible());
         messages.clear();

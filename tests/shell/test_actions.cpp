@@ -200,11 +200,14 @@ INSTANTIATE_TEST_SUITE_P(
                               "mnuCashAssessment", NoRights, Information, Icon::Information}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(MainWindowActions, RegisterLeavesOnlyTheRightsMessage)
+// The actions wait while a patient is registered; picking the registered
+// patient ends the registration and gives each back as the rights allow.
+TEST_F(MainWindowActions, RegisterHoldsTheActionsUntilThePatientIsPicked)
 {
     registerScreens();
     shell::frmMain &w = start();
-    ASSERT_TRUE(choose(w, 0, admission(Patient::Chargeable)));
+    const QString idNum = admission(Patient::Chargeable);
+    ASSERT_TRUE(choose(w, 0, idNum));
     w.cmdRegister->click();
     for (QPushButton *button :
          {w.cmdCash, w.cmdPostCharge, w.cmdResultEntry, w.cmdCSRRequest, w.cmdPharmacy})
@@ -213,6 +216,14 @@ TEST_F(MainWindowActions, RegisterLeavesOnlyTheRightsMessage)
     w.mnuPostCharge->trigger();
     EXPECT_EQ(messages.lastText(), NoRights);
     EXPECT_TRUE(opened.isEmpty());
+
+    ASSERT_TRUE(choose(w, 0, idNum));
+    EXPECT_TRUE(w.cmdPostCharge->isEnabled());
+    EXPECT_TRUE(w.cmdPharmacy->isEnabled());
+    messages.clear();
+    w.mnuPostCharge->trigger();
+    EXPECT_TRUE(messages.shown().empty()) << messages.lastText().toStdString();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("cmdPostCharge")});
 }
 
 TEST_F(MainWindowActions, PostChargeCopiesAnAdmissionWithItsRoomClass)

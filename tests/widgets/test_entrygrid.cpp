@@ -174,8 +174,12 @@ TEST_F(EntryGridTest, KeysFollowTheColumnsKeyClassAndMaximumLength)
     key(Qt::Key_Right);
     type(QStringLiteral("free text"));
     EXPECT_EQ(box->text(), QStringLiteral("free text"));
-    // Moving away without Enter leaves the cells as they were.
-    EXPECT_TRUE(column(Code).join(QString()).isEmpty());
+    // Moving away without Enter kept each value, through its column's rule.
+    EXPECT_EQ(grid->text(1, Code), QStringLiteral("AB1CDE"));
+    EXPECT_EQ(grid->text(1, Qty), QStringLiteral("3"));
+    EXPECT_EQ(grid->text(1, Price), QStringLiteral("1.23"));
+    EXPECT_EQ(entered, (QStringList{QStringLiteral("1:1:AB1CDE"), QStringLiteral("1:3:3"),
+                                    QStringLiteral("1:4:1.23")}));
 }
 
 TEST_F(EntryGridTest, EnterRunsTheRuleThenMovesOnAndAddsALineAfterTheLastColumn)
@@ -285,6 +289,52 @@ TEST_F(EntryGridTest, F3GoesToTheScreensDeleteAndClicksPlaceTheBox)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, name.center());
     EXPECT_EQ(grid->currentLine(), 1);
     EXPECT_EQ(grid->currentColumn(), Qty);
+}
+
+// What is typed but not confirmed with Enter goes through its column's rule
+// when the box is moved by arrow or click, or the focus leaves for another
+// control; a value the rule refuses keeps the box on its cell.
+TEST_F(EntryGridTest, ATypedValueIsCommittedWhenTheBoxIsLeft)
+{
+    fillLine(QStringLiteral("a1"), QStringLiteral("4"));
+    grid->PutTextBox(Qty, 1);
+    type(QStringLiteral("7"));
+    key(Qt::Key_Left);
+    EXPECT_EQ(grid->text(1, Qty), QStringLiteral("7"));
+    EXPECT_EQ(grid->currentColumn(), Code);
+
+    type(QStringLiteral("b1"));
+    const QRect qty = grid->visualRect(grid->model()->index(0, Qty));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, qty.center());
+    EXPECT_EQ(grid->text(1, Code), QStringLiteral("B1"));
+    EXPECT_EQ(grid->text(1, Name), QStringLiteral("NAME OF B1"));
+    EXPECT_EQ(grid->currentColumn(), Qty);
+
+    grid->PutTextBox(Remark, 1);
+    type(QStringLiteral("BAD"));
+    key(Qt::Key_Up);
+    key(Qt::Key_Home);
+    EXPECT_EQ(grid->currentColumn(), Remark);
+    EXPECT_EQ(box->text(), QStringLiteral("BAD"));
+    EXPECT_FALSE(grid->commitBox());
+    EXPECT_TRUE(grid->text(1, Remark).isEmpty());
+
+    // Nothing entered yet, but a value typed in the box, is entered work.
+    grid->resetLines();
+    EXPECT_FALSE(grid->hasEntries());
+    type(QStringLiteral("c1"));
+    EXPECT_TRUE(grid->hasEntries());
+
+    auto *other = new QLineEdit(window.get());
+    other->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        GTEST_SKIP() << "no active window on this platform: focus is not followed";
+    box->setFocus();
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->text(1, Code), QStringLiteral("C1"));
+    EXPECT_TRUE(other->hasFocus());
 }
 
 TEST_F(EntryGridTest, LineRulesSetTheExemptColumnsOfTheLineTheBoxMovesTo)

@@ -58,6 +58,7 @@ frmUserValidation::frmUserValidation(Connection &connection, QWidget *parent)
     txtAccessCode->setEchoMode(QLineEdit::Password);
     txtReason = new QLineEdit(this);
     txtReason->setObjectName(QStringLiteral("txtReason"));
+    txtReason->setMaxLength(100); // the cancelled line's CancelReason column
     cmdOK = widgets::namedButton(this, "cmdOK", QStringLiteral("&OK"));
     cmdClose = widgets::namedButton(this, "cmdClose", QStringLiteral("&Close"));
 
