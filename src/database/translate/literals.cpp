@@ -188,9 +188,12 @@ void targetsOfInserts(const Tokens &t, const Context &ctx, std::vector<Target> &
                 }
                 if (itemStart < 0)
                     itemStart = x;
-                // A lone literal is the item itself.
+                // A lone literal is the item itself (a number with its sign).
+                const bool signedNumber = tok.kind == Token::Number && itemStart != x &&
+                                          (isSym(t, itemStart, "-") || isSym(t, itemStart, "+")) &&
+                                          nextSig(t, itemStart) == x;
                 if (depth == 0 && (tok.kind == Token::String || tok.kind == Token::Number) &&
-                    itemStart == x &&
+                    (itemStart == x || signedNumber) &&
                     (nextSig(t, x) >= to || nextSig(t, x) < 0 || isSym(t, nextSig(t, x), ",")) &&
                     place < columns.size()) {
                     if (tok.kind == Token::String)
@@ -232,7 +235,9 @@ void targetsOfInserts(const Tokens &t, const Context &ctx, std::vector<Target> &
 // The column a literal at `k` is set to in an UPDATE's SET clause ("SET col = 'x'"), if it is.
 QString setColumn(const Tokens &t, qsizetype k)
 {
-    const qsizetype eq = prevSig(t, k);
+    qsizetype eq = prevSig(t, k);
+    if (isSym(t, eq, "-") || isSym(t, eq, "+")) // a number's sign
+        eq = prevSig(t, eq);
     if (!isSym(t, eq, "=") ||
         (nextSig(t, k) >= 0 && !isSym(t, nextSig(t, k), ",") &&
          !isWordAt(t, nextSig(t, k), "where") && !isWordAt(t, nextSig(t, k), "from")))
