@@ -87,6 +87,12 @@ int check(db::HostedConnection &connection)
     try {
         problems = connection.integrityProblems(true);
     } catch (const DatabaseError &e) {
+        // A file that could not be read is not called damaged: restoring a backup over a sound
+        // file would lose what was saved since.
+        if (!connection.damaged()) {
+            out() << "Integrity: not checked\n  " << e.message() << '\n';
+            return 1;
+        }
         problems << e.message();
     }
     if (!problems.isEmpty()) {

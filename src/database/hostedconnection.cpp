@@ -1,13 +1,14 @@
 #include "hostedconnection.h"
 
 #include "kept.h"
+#include "serverurl.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QUrl>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <optional>
 
 namespace chemodesk::db {
 
@@ -117,25 +118,27 @@ std::unique_ptr<HostedConnection> HostedConnection::open(const QString &target,
                                                          const ProcedureRegistry &registry,
                                                          const OpenOptions &options)
 {
-    const bool postgres = target.startsWith(QLatin1String("postgresql://")) ||
-                          target.startsWith(QLatin1String("postgres://"));
+    // A server address that does not read is refused here, naming the part, before anything
+    // is opened: never taken for a file, nor for a default server.
+    const bool postgres = isServerAddress(target);
+    const std::optional<ServerUrl> url =
+        postgres ? std::optional(readServerUrl(target)) : std::nullopt;
     std::unique_ptr<HostedConnection> c(
         new HostedConnection(postgres ? Dialect::PostgreSQL : Dialect::SQLite, registry));
     c->target_ = target;
     QString problem;
-    if (postgres) {
-        const QUrl url(target);
+    if (url) {
         c->readOnly_ = options.readOnly;
         c->connectionString_ =
             QStringLiteral(
                 "Provider=PostgreSQL;Data Source=%1;Port=%2;Initial Catalog=%3;User ID=%4")
-                .arg(url.host().isEmpty() ? QStringLiteral("127.0.0.1") : url.host())
-                .arg(url.port(5432))
-                .arg(url.path().mid(1), url.userName());
-        c->server_ = ServerEngine::open(url, problem);
+                .arg(url->host)
+                .arg(url->port)
+                .arg(url->database, url->user);
+        c->server_ = ServerEngine::open(*url, problem);
         if (!c->server_)
-            throw DatabaseError(QStringLiteral("Cannot open the database %1: %2")
-                                    .arg(url.toString(QUrl::RemovePassword), problem));
+            throw DatabaseError(
+                QStringLiteral("Cannot open the database %1: %2").arg(url->shown(), problem));
         c->shapes_.setServer(c->server_.get());
         c->startServerSession();
         if (c->readOnly_) {
@@ -292,9 +295,19 @@ Recordset HostedConnection::runBound(const Key &key, const QString &text, const 
 Recordset HostedConnection::runShape(const std::shared_ptr<ShapeVariant> &variant,
                                      std::vector<Literal> values, const QString &text)
 {
-    for (size_t p = 0; p < values.size(); ++p)
-        if (variant->dates[p] && !values[p].null)
-            values[p].value = engineDate(values[p].value);
+    // Values stored alike on both engines (see storedValue()).
+    for (size_t p = 0; p < values.size(); ++p) {
+        Literal &value = values[p];
+        if (value.null)
+            continue;
+        if (!value.number)
+            refuseNul(value.value);
+        if (variant->dates[p])
+            value.value = engineDate(value.value);
+    }
+    for (const StoredCheck &check : variant->checks)
+        if (!values[check.literal].null)
+            values[check.literal].value = storedValue(values[check.literal].value, check);
     if (variant->call) {
         // Kept alive by the copy of the variant the caller holds.
         const ProcedureCall &call = *variant->call;
@@ -397,34 +410,38 @@ Recordset HostedConnection::runServer(const ServerEngine::Call &call, const QStr
         ++engineErrors_;
         throw;
     }
-    reconnecting_ = true;
-    const auto done = qScopeGuard([this] { reconnecting_ = false; });
-    reconnect();
     const QString sql = call.written();
-    // The server undid the open transaction with the connection, unless
-    // the link broke on the commit itself, after the server had done it.
+    // What the lost statement left behind is said with the first error, whether or not the
+    // connection can be made again at once. The server undid an open transaction with the
+    // connection, unless the link broke on the commit itself, after the server had done it;
+    // a statement outside one may or may not have been done before the link broke.
+    QString outcome;
     if (depth_ > 0) {
         depth_ = 0;
         failedAt_ = 0;
-        if (sql.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0)
-            throw DatabaseError(QStringLiteral("The connection to the database server was "
-                                               "lost while saving and has been made again. "
-                                               "Please check whether it was saved, and do "
-                                               "it again if not."),
-                                original);
-        throw DatabaseError(QStringLiteral("The connection to the database server was lost "
-                                           "and has been made again. What was being saved "
-                                           "was not saved: please do it again."),
-                            original);
+        outcome = sql.compare(QLatin1String("COMMIT"), Qt::CaseInsensitive) == 0
+                      ? QStringLiteral("The save may have been made: please check whether it was "
+                                       "saved, and do it again if not.")
+                      : QStringLiteral("Nothing was saved: please save it again.");
+    } else if (!changesNothing(sql)) {
+        outcome = QStringLiteral(
+            "Please check whether the last change was made, and do it again if not.");
     }
-    // A statement that changes nothing is sent again (to be prepared again on
-    // the new session when it repeats); anything else may or may not have
-    // been done before the link broke, so the user decides.
-    if (!changesNothing(sql))
-        throw DatabaseError(QStringLiteral("The connection to the database server was lost "
-                                           "and has been made again. Please check whether "
-                                           "the last change was made, and do it again if not."),
+    reconnecting_ = true;
+    const auto done = qScopeGuard([this] { reconnecting_ = false; });
+    try {
+        reconnect();
+    } catch (const DatabaseError &e) {
+        throw DatabaseError(
+            outcome.isEmpty() ? e.message() : e.message() + QLatin1Char(' ') + outcome, original);
+    }
+    if (!outcome.isEmpty())
+        throw DatabaseError(QStringLiteral("The connection to the database server was lost and "
+                                           "has been made again. ") +
+                                outcome,
                             original);
+    // A statement that changes nothing is sent again (to be prepared again on
+    // the new session when it repeats).
     return runServer(call, original);
 }
 
@@ -476,7 +493,12 @@ void HostedConnection::checkSqliteFile(const OpenOptions &options)
         else
             executeNative(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DatabaseError &e) {
-        problems << (lite_->damaged() ? lite_->lastDamage() : e.message());
+        // Only the engine's finding of damage calls the file damaged: a file that could not be
+        // read here (its folder, a lock) is no reason to restore an older copy over it.
+        if (!lite_->damaged())
+            throw DatabaseError(
+                QStringLiteral("Cannot open the database %1: %2").arg(target_, e.message()));
+        problems << lite_->lastDamage();
     }
     if (!problems.isEmpty())
         lite_->throwDamaged(problems);
@@ -511,8 +533,10 @@ bool HostedConnection::readsOnly(const QString &sql)
 bool HostedConnection::changesNothing(const QString &sql)
 {
     const QString head = sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    // A ROLLBACK undoes: the server did that itself when the connection went.
     return head == QLatin1String("SELECT") || head == QLatin1String("BEGIN") ||
-           head == QLatin1String("SET") || head == QLatin1String("SHOW");
+           head == QLatin1String("SET") || head == QLatin1String("SHOW") ||
+           head == QLatin1String("ROLLBACK");
 }
 
 Recordset HostedConnection::runCall(const ProcedureCall &call, const QStringList &args,

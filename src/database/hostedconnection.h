@@ -73,6 +73,9 @@ public:
     // contents): empty when sound, else the engine's words for what is wrong. PostgreSQL keeps its
     // files itself: always empty there.
     QStringList integrityProblems(bool thorough = false);
+    // True once the engine found the SQLite file damaged (never for a file it merely could not
+    // read or write).
+    bool damaged() const { return lite_ && lite_->damaged(); }
 
     // A fixed text of the screens' dialect with a "?" for each value, the
     // values bound (see ProcedureContext::query()). The text's translation is

@@ -381,6 +381,18 @@ void describeTables(Translator &translator, const std::vector<TableDef> &tables)
     };
     translator.setDateColumns(ofType(ColumnType::DateTime));
     translator.setBitColumns(ofType(ColumnType::Bit));
+    translator.setAmountColumns(ofType(ColumnType::Money));
+    // Text columns an index (or the key) holds: the server's index entry has a size limit.
+    QSet<QString> indexed;
+    for (const TableDef &t : tables) {
+        QStringList names = t.primaryKey;
+        for (const IndexDef &index : t.indexes)
+            names += index.columns;
+        for (const ColumnDef &c : t.columns)
+            if (c.type == ColumnType::Text && names.contains(c.name, Qt::CaseInsensitive))
+                indexed.insert(c.name.toLower());
+    }
+    translator.setIndexedTextColumns(indexed);
     translator.setTables(qualifiedTableNames(tables));
 }
 

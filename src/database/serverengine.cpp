@@ -1,11 +1,10 @@
 #include "serverengine.h"
 
 #include "kept.h"
+#include "serverurl.h"
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <QUrl>
-#include <QUrlQuery>
 
 #include <libpq-fe.h>
 
@@ -106,23 +105,14 @@ QString quoted(QString value)
 // TCP keepalives on the workstation's side: a server that vanished from the
 // network is noticed in about a minute instead of when TCP gives up. The
 // URL's own libpq options (sslmode, sslrootcert, ...) come after them and win.
-QStringList serverConnectOptions(const QUrl &url)
+QStringList serverConnectOptions(const ServerUrl &url)
 {
     QStringList options = {QStringLiteral("connect_timeout=10"), QStringLiteral("keepalives=1"),
                            QStringLiteral("keepalives_idle=30"),
                            QStringLiteral("keepalives_interval=10"),
                            QStringLiteral("keepalives_count=3")};
-    const QUrlQuery query(url);
-    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
-        if (key.isEmpty() || !key.contains(QRegularExpression(QStringLiteral("^[a-z_]+$"))))
-            throw DatabaseError(
-                QStringLiteral("The connection option '%1' is not a libpq option name.").arg(key));
-        // The connection settings have always refused it (';' once separated the options).
-        if (value.contains(QLatin1Char(';')))
-            throw DatabaseError(
-                QStringLiteral("The value of the connection option %1 may not hold ';'.").arg(key));
+    for (const auto &[key, value] : url.options)
         options << key + QLatin1Char('=') + quoted(value);
-    }
     return options;
 }
 
@@ -203,19 +193,15 @@ bool succeeded(PGresult *result)
 
 } // namespace
 
-std::unique_ptr<ServerEngine> ServerEngine::open(const QUrl &url, QString &problem)
+std::unique_ptr<ServerEngine> ServerEngine::open(const ServerUrl &url, QString &problem)
 {
-    QStringList options = {QStringLiteral("host=") + quoted(url.host().isEmpty()
-                                                                ? QStringLiteral("127.0.0.1")
-                                                                : url.host()),
-                           QStringLiteral("port=") + quoted(QString::number(url.port(5432)))};
-    const QString database = url.path().mid(1);
-    if (!database.isEmpty())
-        options << QStringLiteral("dbname=") + quoted(database);
-    if (!url.userName().isEmpty())
-        options << QStringLiteral("user=") + quoted(url.userName());
-    if (!url.password().isEmpty())
-        options << QStringLiteral("password=") + quoted(url.password());
+    QStringList options = {QStringLiteral("host=") + quoted(url.host),
+                           QStringLiteral("port=") + quoted(QString::number(url.port)),
+                           QStringLiteral("dbname=") + quoted(url.database)};
+    if (!url.user.isEmpty())
+        options << QStringLiteral("user=") + quoted(url.user);
+    if (!url.password.isEmpty())
+        options << QStringLiteral("password=") + quoted(url.password);
     options << serverConnectOptions(url);
     std::unique_ptr<ServerEngine> engine(
         new ServerEngine(options.join(QLatin1Char(' ')).toLocal8Bit()));
@@ -420,10 +406,12 @@ bool ServerEngine::connectionLost(const QString &state) const
 
 void ServerEngine::reconnect()
 {
-    // Each try may wait for the server up to the connect time-out; while it
-    // is away, statements fail at once instead of freezing the screens.
-    constexpr qint64 RetryAfterMs = 30'000;
-    if (lastFailedReconnect_.isValid() && !lastFailedReconnect_.hasExpired(RetryAfterMs))
+    // While the server is away, statements fail at once instead of freezing the screens on each
+    // try. A server restarting refuses connections for a moment only: tried again soon, each
+    // wait a little longer up to two seconds, so saves work again within seconds of its return.
+    // A try that waited on a server gone from the network (up to the connect time-out) is
+    // followed by three times as long without one: the screens wait a quarter of the time at most.
+    if (lastFailedReconnect_.isValid() && !lastFailedReconnect_.hasExpired(retryAfterMs_))
         throw DatabaseError(QStringLiteral("The database server cannot be reached; the program "
                                            "will try again shortly."));
     // What was prepared went with the session.
@@ -432,12 +420,19 @@ void ServerEngine::reconnect()
     prepared_ = 0;
     ++session_;
     QString problem;
+    QElapsedTimer tried;
+    tried.start();
     if (!connect(problem)) {
+        constexpr qint64 FirstWaitMs = 500, LongestWaitMs = 2000;
+        retryAfterMs_ = failedReconnects_ >= 2 ? LongestWaitMs : FirstWaitMs << failedReconnects_;
+        retryAfterMs_ = std::max(retryAfterMs_, 3 * tried.elapsed());
+        ++failedReconnects_;
         lastFailedReconnect_.start();
         throw DatabaseError(QStringLiteral("The connection to the database server was lost and "
                                            "cannot be made again: %1")
                                 .arg(problem));
     }
+    failedReconnects_ = 0;
     lastFailedReconnect_.invalidate();
 }
 

@@ -16,11 +16,12 @@
 #include <memory>
 #include <vector>
 
-class QUrl;
 struct pg_conn;
 typedef struct pg_conn PGconn;
 
 namespace chemodesk::db {
+
+struct ServerUrl;
 
 // A statement's preparation on the server, for one kind of each of its numbers.
 struct ServerPrepared {
@@ -55,9 +56,8 @@ public:
         using DatabaseError::DatabaseError;
     };
 
-    // Connects to the server of a "postgresql://user:password@host:port/database"
-    // URL; null, and what went wrong in `problem`, when it cannot.
-    static std::unique_ptr<ServerEngine> open(const QUrl &url, QString &problem);
+    // Connects to the server at `url`; null, and what went wrong in `problem`, when it cannot.
+    static std::unique_ptr<ServerEngine> open(const ServerUrl &url, QString &problem);
     ~ServerEngine();
     ServerEngine(const ServerEngine &) = delete;
     ServerEngine &operator=(const ServerEngine &) = delete;
@@ -78,7 +78,7 @@ public:
     // Drops every statement prepared on the server session.
     void forgetStatements();
     // Makes the broken connection again: throws DatabaseError when it cannot,
-    // and at once while the last try is recent.
+    // and at once while the last failed try is recent (a short, growing wait).
     void reconnect();
     // At closing: an open transaction undone.
     void close(bool rollback);
@@ -99,6 +99,8 @@ private:
     qint64 names_ = 0;
     int prepared_ = 0;
     QElapsedTimer lastFailedReconnect_;
+    qint64 retryAfterMs_ = 0; // no try before this long after the last failed one
+    int failedReconnects_ = 0;
 };
 
 } // namespace chemodesk::db

@@ -38,6 +38,7 @@ std::shared_ptr<ShapeVariant> ShapeCache::variant(const QString &text,
     auto v = std::make_shared<ShapeVariant>();
     v->pinned = std::move(translated->pinned);
     v->dates = std::move(translated->dates);
+    v->checks = std::move(translated->checks);
     v->literals = literals;
     v->statements = std::move(translated->statements);
     v->call = std::move(translated->call);

@@ -26,7 +26,8 @@ namespace chemodesk::db {
 // literals hold these values.
 struct ShapeVariant {
     std::vector<bool> pinned;
-    std::vector<bool> dates; // bound in the engines' form of a date
+    std::vector<bool> dates;         // bound in the engines' form of a date
+    std::vector<StoredCheck> checks; // rounded or checked at each binding
     std::vector<Literal> literals;
     std::vector<std::vector<ShapePiece>> statements;
     QStringList sqlite;                     // the statements with ?N where literal N-1 is bound

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <sqlite3.h>
 
@@ -162,6 +163,43 @@ void bindNumber(sqlite3_stmt *statement, int at, const QString &value)
         sqlite3_bind_double(statement, at, value.toDouble());
 }
 
+// A file in WAL mode is read through its shared-memory file (-shm) beside it,
+// which SQLite makes at the first reading when it is not there. In a folder
+// this workstation cannot write (a read-only share, a copy kept for reference)
+// it cannot, and every reading fails as if the file were being written: such
+// a file, closed cleanly (no -wal left to apply), is read as it stands, its
+// file alone holding all of it. True when `handle` reads, reopened so if
+// need be; false with `problem` said when the file cannot be read here.
+bool readableInPlace(sqlite3 *&handle, const QString &path, int mode, QString &problem)
+{
+    const int code =
+        sqlite3_exec(handle, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    const int primary = sqlite3_extended_errcode(handle) & 0xff;
+    if (code == SQLITE_OK || (primary != SQLITE_READONLY && primary != SQLITE_CANTOPEN))
+        return true; // readable, or for the caller's checks to tell what is wrong
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0) {
+        problem = QStringLiteral("the file is in use, or was not closed cleanly, and its "
+                                 "recent changes (%1-wal) cannot be read from this "
+                                 "workstation, which may not write in its folder. Open it "
+                                 "once where it can be written, or ask IT.")
+                      .arg(QDir::toNativeSeparators(absolute));
+        return false;
+    }
+    // Nothing but the file: read as it stands, with no shared-memory file.
+    const QByteArray uri = "file:" + QUrl::toPercentEncoding(absolute, "/") + "?immutable=1";
+    sqlite3 *again = nullptr;
+    if (sqlite3_open_v2(uri.constData(), &again, mode | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+        sqlite3_exec(again, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+            SQLITE_OK) {
+        sqlite3_close(again);
+        return true; // the first handle's own error is told by the caller's checks
+    }
+    sqlite3_close(handle);
+    handle = again;
+    return true;
+}
+
 } // namespace
 
 SqliteEngine::SqliteEngine(sqlite3 *handle, const QString &path, bool readOnly)
@@ -180,6 +218,10 @@ std::unique_ptr<SqliteEngine> SqliteEngine::open(const QString &path, bool readO
     if (sqlite3_open_v2(path.toUtf8().constData(), &handle, mode, nullptr) != SQLITE_OK) {
         problem = handle ? QString::fromUtf8(sqlite3_errmsg(handle)).trimmed()
                          : QStringLiteral("out of memory");
+        sqlite3_close(handle);
+        return nullptr;
+    }
+    if (readOnly && !readableInPlace(handle, path, mode, problem)) {
         sqlite3_close(handle);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 #include "tokenizer.h"
 
 #include "platform/connection.h"
+#include "translator.h"
 
 #include <algorithm>
 
@@ -41,6 +42,8 @@ std::vector<Token> tokenize(const QString &text)
     while (i < n) {
         const QChar c = text.at(i);
         const qsizetype start = i;
+        if (c.unicode() == 0)
+            refuseNul(text);
         if (c.isSpace()) {
             while (i < n && text.at(i).isSpace())
                 ++i;
@@ -73,6 +76,7 @@ std::vector<Token> tokenize(const QString &text)
                 }
                 value += text.at(i++);
             }
+            refuseNul(value);
             tokens.push_back({Token::String, value});
         } else if (c == QLatin1Char('[')) {
             const qsizetype end = text.indexOf(QLatin1Char(']'), i + 1);
@@ -162,8 +166,8 @@ bool shapeOf(const QString &text, QString &shape, std::vector<Literal> &literals
         const char16_t c = s[i].unicode();
         const char16_t next = i + 1 < n ? s[i + 1].unicode() : 0;
         const qsizetype start = i;
-        if (c >= 1 && c <= 3) {
-            return false; // the marks themselves
+        if (c <= 3) {
+            return false; // the marks themselves, or a NUL, which tokenize() refuses
         } else if (c == '-' && next == '-') {
             while (i < n && s[i] != QLatin1Char('\n'))
                 ++i;
@@ -193,6 +197,8 @@ bool shapeOf(const QString &text, QString &shape, std::vector<Literal> &literals
                     }
                     break;
                 }
+                if (x == 0)
+                    return false; // refused by tokenize()
                 seen |= x;
                 ++i;
             }

@@ -190,7 +190,38 @@ bool bindableNumber(const QString &n)
 
 QString engineDate(const QString &value)
 {
-    return isoDate(value).value_or(value);
+    if (std::optional<QString> iso = isoDate(value))
+        return *iso;
+    if (isImpossibleDate(value))
+        throw DatabaseError(QStringLiteral("The date \"%1\" does not exist: please check the "
+                                           "day, month and year.")
+                                .arg(value.trimmed()));
+    return value;
+}
+
+void refuseNul(const QString &value)
+{
+    if (!value.contains(QChar(0)))
+        return;
+    QString shown = value.left(60);
+    shown.replace(QChar(0), QStringLiteral("\\0"));
+    throw DatabaseError(QStringLiteral("The value \"%1\" holds a NUL character (\\0), which the "
+                                       "database cannot store: please type it again.")
+                            .arg(shown));
+}
+
+QString storedValue(const QString &value, const StoredCheck &check)
+{
+    if (check.kind == StoredCheck::IndexedText) {
+        if (value.size() > MaxIndexedText)
+            throw DatabaseError(QStringLiteral("The %1 is %2 characters long; it can hold at most "
+                                               "%3.")
+                                    .arg(check.column)
+                                    .arg(value.size())
+                                    .arg(MaxIndexedText));
+        return value;
+    }
+    return roundedAmount(value);
 }
 
 std::optional<ShapeTranslation>
@@ -222,7 +253,7 @@ Translator::translateShape(const QString &text, const std::vector<Literal> &lite
     }
     std::vector<Tokens> translated = statements(std::move(tokens), text, false);
     for (Tokens &statement : translated)
-        runPasses(statement, text, &result.pinned, &result.dates);
+        runPasses(statement, text, &result.pinned, &result.dates, &result.checks);
     // A literal that left the statements, or came out changed, was made into
     // something else by its value: that value belongs to the translation.
     std::vector<bool> seen(literals.size(), false);
@@ -318,15 +349,16 @@ bool Translator::namesKnownTable(const ProcedureCall &call) const
 
 QString Translator::translateStatement(Tokens t, const QString &original) const
 {
-    runPasses(t, original, nullptr, nullptr);
+    runPasses(t, original, nullptr, nullptr, nullptr);
     return render(t);
 }
 
 void Translator::runPasses(Tokens &t, const QString &original, std::vector<bool> *pinned,
-                           std::vector<bool> *dates) const
+                           std::vector<bool> *dates, std::vector<StoredCheck> *checks) const
 {
-    const Context ctx{*this,       functions_, textColumns_, dateColumns_,
-                      bitColumns_, original,   pinned,       dates};
+    const Context ctx{*this,          functions_,          textColumns_, dateColumns_, bitColumns_,
+                      amountColumns_, indexedTextColumns_, original,     pinned,       dates,
+                      checks};
     for (const Step &step : passes())
         if (!step.only || *step.only == dialect_)
             step.run(t, ctx);

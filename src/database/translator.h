@@ -46,6 +46,22 @@ struct ShapePiece {
     int param = -1;
 };
 
+// A value stored into a column whose engines would keep it differently: checked,
+// or rounded, alike for both before it is sent (see storedValue()).
+struct StoredCheck {
+    enum Kind {
+        Amount,     // a money column: 4 decimal places, as PostgreSQL's numeric(19,4) keeps it
+        IndexedText // an indexed text column: at most MaxIndexedText characters
+    };
+    size_t literal = 0;
+    Kind kind = Amount;
+    QString column; // as the text names it, for the refusal
+};
+
+// The longest text an indexed column takes, in characters: four bytes each still fit the
+// server's index entry (about 2,700 bytes), whatever the text holds.
+constexpr qsizetype MaxIndexedText = 600;
+
 struct ShapeTranslation {
     std::vector<std::vector<ShapePiece>> statements;
     // Literals whose value the translation depends on (a date typed where a
@@ -55,13 +71,25 @@ struct ShapeTranslation {
     // Literals read as dates where a date is expected: bound in the engines'
     // form of a date (see engineDate()).
     std::vector<bool> dates;
+    // Literals stored into amount or indexed text columns.
+    std::vector<StoredCheck> checks;
     // A procedure call: its arguments are the text's literals.
     std::optional<ProcedureCall> call;
 };
 
 // A literal read where a date is expected, as the engines store it: a date in
-// one of the screens' forms in ISO form, anything else as it stands.
+// one of the screens' forms in ISO form, anything else as it stands. A date
+// that does not exist (02/30/2026, 13/01/2026) is refused, naming it: the
+// server would refuse it, the embedded file keep it as a text no range finds.
 QString engineDate(const QString &value);
+
+// Values the two engines would store differently, made to be stored alike.
+// A text holding a NUL character is refused (the server's texts cannot hold one,
+// it would cut the value there); `value` names it.
+void refuseNul(const QString &value);
+// `value` as `check` stores it: an amount rounded to 4 places (half away from
+// zero, as the server rounds), a text for an indexed column refused when too long.
+QString storedValue(const QString &value, const StoredCheck &check);
 
 class Translator {
 public:
@@ -74,6 +102,16 @@ public:
     // compared with or stored into one is read as the server would read it.
     void setDateColumns(QSet<QString> lowerCaseNames) { dateColumns_ = std::move(lowerCaseNames); }
     void setBitColumns(QSet<QString> lowerCaseNames) { bitColumns_ = std::move(lowerCaseNames); }
+    // Amount columns, and text columns some index holds: a literal stored into one is
+    // rounded, or checked for length, alike on both engines (see storedValue()).
+    void setAmountColumns(QSet<QString> lowerCaseNames)
+    {
+        amountColumns_ = std::move(lowerCaseNames);
+    }
+    void setIndexedTextColumns(QSet<QString> lowerCaseNames)
+    {
+        indexedTextColumns_ = std::move(lowerCaseNames);
+    }
     // The hospital's tables as "database..table" in lower case: a text that is
     // only one of these names opens the table instead of calling a procedure.
     void setTables(QSet<QString> lowerCaseNames) { tables_ = std::move(lowerCaseNames); }
@@ -99,7 +137,7 @@ private:
     // Runs the passes listed in translator.cpp over one statement.
     QString translateStatement(std::vector<Token> tokens, const QString &original) const;
     void runPasses(std::vector<Token> &tokens, const QString &original, std::vector<bool> *pinned,
-                   std::vector<bool> *dates) const;
+                   std::vector<bool> *dates, std::vector<StoredCheck> *checks) const;
     // The text's tokens made into one token stream per statement.
     std::vector<std::vector<Token>> statements(std::vector<Token> tokens, const QString &text,
                                                bool listsTable) const;
@@ -109,6 +147,8 @@ private:
     QSet<QString> textColumns_;
     QSet<QString> dateColumns_;
     QSet<QString> bitColumns_;
+    QSet<QString> amountColumns_;
+    QSet<QString> indexedTextColumns_;
     QSet<QString> tables_;
     QString defaultDatabase_ = QStringLiteral("CLINICAL_AREA");
 };

@@ -1,6 +1,7 @@
 #include "database.h"
 
 #include "database/schemabuilder.h"
+#include "database/serverurl.h"
 #include "hospitaldb.h"
 #include "security.h"
 
@@ -51,8 +52,7 @@ bool holdsPatients(db::HostedConnection &connection)
 
 bool isServerUrl(const QString &target)
 {
-    return target.startsWith(QLatin1String("postgresql://")) ||
-           target.startsWith(QLatin1String("postgres://"));
+    return db::isServerAddress(target);
 }
 
 QString defaultDatabasePath()

@@ -20,8 +20,9 @@ QString defaultDatabasePath();
 std::unique_ptr<db::HostedConnection> openDatabase(const QString &target,
                                                    const db::OpenOptions &options = {});
 
-// True when `target` names a PostgreSQL server rather than a SQLite file; told from the text
-// alone, before anything is opened.
+// True when `target` is a server address ("postgresql://...", or another scheme, which the
+// opening refuses by name) rather than a SQLite file; told from the text alone, before anything
+// is opened.
 bool isServerUrl(const QString &target);
 
 // As openDatabase, but a SQLite file that is not there is an error naming the

@@ -3,6 +3,7 @@
 
 #include "hospitaldb/database.h"
 #include "support/enginetest.h"
+#include "support/unwritable.h"
 #include "testpaths.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -322,6 +324,39 @@ TEST(AdminFiles, CheckSaysDamagedWithTheEnginesWords)
     EXPECT_TRUE(
         damaged.out.contains(QRegularExpression(QStringLiteral("page|Tree|malformed|database"))))
         << damaged.out.toStdString();
+}
+
+// A sound file in a folder the IT's account may only read (a read-only share): its check reads
+// it and finds it sound, and never says to restore a backup over it.
+TEST(AdminFiles, CheckReadsASoundFileInAReadOnlyFolder)
+{
+    QTemporaryDir dir;
+    test::freshDatabase("sqlite").reset();
+    const QString folder = dir.filePath(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/hospital.db");
+    ASSERT_TRUE(QFile::copy(test::lastTarget(), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const auto writable = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    // Started as the admin program is, as root the folder must still refuse a new file.
+    auto run = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.setChildProcessModifier(test::PermissionsBind::inChild);
+        p.start(program, args);
+        EXPECT_TRUE(p.waitForFinished(120000));
+        return AdminRun{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                        QString::fromUtf8(p.readAllStandardError())};
+    };
+    if (run(QStringLiteral("touch"), {folder + QStringLiteral("/probe")}).status == 0)
+        GTEST_SKIP() << "running as root without the right to set aside its file powers";
+    const AdminRun check = run(QStringLiteral(CHEMODESK_ADMIN), {QStringLiteral("check"), path});
+    EXPECT_EQ(check.status, 0) << check.out.toStdString() << check.err.toStdString();
+    EXPECT_TRUE(check.out.contains(QLatin1String("Integrity: ok"))) << check.out.toStdString();
+    EXPECT_FALSE(check.out.contains(QLatin1String("damaged"))) << check.out.toStdString();
+    EXPECT_FALSE(check.out.contains(QLatin1String("backup"))) << check.out.toStdString();
 }
 
 } // namespace

@@ -6,9 +6,14 @@
 #include "support/enginetest.h"
 #include "testpaths.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -542,7 +547,7 @@ TEST(ServerConnection, ALostConnectionIsMadeAgainAndNothingIsHalfSaved)
         workstation->Execute(reading);
         ADD_FAILURE() << "the lost transaction went unnoticed";
     } catch (const DatabaseError &e) {
-        EXPECT_TRUE(e.message().contains(QLatin1String("was not saved")))
+        EXPECT_TRUE(e.message().contains(QLatin1String("Nothing was saved")))
             << e.message().toStdString();
     }
     EXPECT_EQ(workstation->TransactionDepth(), 0);
@@ -570,6 +575,116 @@ TEST(ServerConnection, ALostConnectionIsMadeAgainAndNothingIsHalfSaved)
         }
     }
     server->executeNative(QStringLiteral("ALTER DATABASE %1 ALLOW_CONNECTIONS true").arg(name));
+}
+
+// A server of the test's own, stopped and started again as a restart of the
+// hospital's server would be.
+class ThrowawayServer {
+public:
+    ThrowawayServer()
+        : dir_(QDir::tempPath() + QStringLiteral("/chemodesk-pg-") +
+               QUuid::createUuid().toString(QUuid::Id128).left(12))
+    {
+        // A port of its own: tried from one the process's id picks.
+        for (int attempt = 0; attempt < 5 && url_.isEmpty(); ++attempt) {
+            port_ =
+                20000 +
+                (static_cast<int>(QCoreApplication::applicationPid()) * 7 + attempt * 131) % 20000;
+            const QString out = script({QStringLiteral("start"), dir_, QString::number(port_)});
+            if (out.startsWith(QLatin1String("postgresql://")))
+                url_ = out.trimmed();
+        }
+    }
+    ~ThrowawayServer()
+    {
+        stop();
+        QDir(dir_).removeRecursively();
+    }
+    const QString &url() const { return url_; }
+    void stop() { script({QStringLiteral("stop"), dir_}); }
+    bool start()
+    {
+        return script({QStringLiteral("start"), dir_, QString::number(port_)})
+            .startsWith(QLatin1String("postgresql://"));
+    }
+
+private:
+    static QString script(const QStringList &args)
+    {
+        QProcess p;
+        p.start(QStringLiteral("bash"),
+                QStringList{QStringLiteral(CHEMODESK_SOURCE_DIR "/scripts/pg-throwaway.sh")} +
+                    args);
+        p.waitForFinished(60000);
+        return p.exitCode() == 0 ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+    }
+    QString dir_;
+    int port_ = 0;
+    QString url_;
+};
+
+// After the server restarts, saves work again within moments of its return,
+// and the first error says whether the save that met the restart was made.
+TEST(ServerConnection, SavesWorkAgainSoonAfterTheServerRestarts)
+{
+    if (!test::backendAvailable("postgresql"))
+        GTEST_SKIP() << "no PostgreSQL server for the tests";
+    ThrowawayServer server;
+    ASSERT_FALSE(server.url().isEmpty()) << "the throwaway server did not start";
+    auto workstation = db::HostedConnection::open(server.url());
+    workstation->executeNative(QStringLiteral("CREATE TABLE saves (n integer)"));
+    auto save = [&](int n) {
+        workstation->BeginTrans();
+        workstation->executeNative(QStringLiteral("INSERT INTO saves (n) VALUES (%1)").arg(n));
+        workstation->CommitTrans();
+    };
+    auto messageOf = [](const std::function<void()> &action) {
+        try {
+            action();
+        } catch (const DatabaseError &e) {
+            return e.message();
+        }
+        return QString();
+    };
+    // Tries a save as a user would, again and again, until it is made: a bound in tries, with
+    // a pause between them, well past the few seconds a restart should cost.
+    auto savedWithin = [&](int n, int tries) {
+        for (int i = 0; i < tries; ++i) {
+            if (messageOf([&] { save(n); }).isEmpty())
+                return true;
+            QThread::msleep(250);
+        }
+        return false;
+    };
+    save(1);
+
+    // A statement of a save meets the server gone: nothing of that save was made.
+    workstation->BeginTrans();
+    workstation->executeNative(QStringLiteral("INSERT INTO saves (n) VALUES (2)"));
+    server.stop();
+    const QString lost = messageOf(
+        [&] { workstation->executeNative(QStringLiteral("INSERT INTO saves (n) VALUES (3)")); });
+    EXPECT_TRUE(lost.contains(QLatin1String("Nothing was saved"))) << lost.toStdString();
+    EXPECT_EQ(workstation->TransactionDepth(), 0);
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(savedWithin(4, 40));
+
+    // The commit meets the server gone: the save may have been made.
+    workstation->BeginTrans();
+    workstation->executeNative(QStringLiteral("INSERT INTO saves (n) VALUES (5)"));
+    server.stop();
+    const QString commit = messageOf([&] { workstation->CommitTrans(); });
+    EXPECT_TRUE(commit.contains(QLatin1String("may have been made"))) << commit.toStdString();
+    EXPECT_EQ(workstation->TransactionDepth(), 0);
+    ASSERT_TRUE(server.start());
+    EXPECT_TRUE(savedWithin(6, 40));
+
+    QStringList kept;
+    for (Recordset rs =
+             workstation->executeNative(QStringLiteral("SELECT n FROM saves ORDER BY n"));
+         !rs.atEnd(); rs.MoveNext())
+        kept << rs.Fields(0).toString();
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("6")}));
 }
 
 // Values bound to a fixed text's places arrive as given, whatever they hold,

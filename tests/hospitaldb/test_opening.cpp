@@ -5,10 +5,12 @@
 #include "hospitaldb/database.h"
 
 #include "support/testdatabase.h"
+#include "support/unwritable.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -174,6 +176,45 @@ TEST(OpeningTheFile, AReadOnlyFileIsReadAndASaveIsRefusedClearly)
     EXPECT_EQ(connection->TransactionDepth(), 0);
     connection.reset();
     EXPECT_EQ(digest(path), before);
+}
+
+// A sound file closed cleanly, kept in a folder this workstation cannot write (a read-only
+// share): the engine cannot make the shared-memory file it reads a WAL file through, and that
+// must never pass for damage, which would have IT restore an older backup over it.
+TEST(OpeningTheFile, ASoundFileInAReadOnlyFolderIsReadNotCalledDamaged)
+{
+    QTemporaryDir dir;
+    const QString path = demoCopy(dir);
+    const QString folder = QFileInfo(path).absolutePath();
+    ASSERT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm")));
+    const QByteArray before = digest(path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    const auto writable = qScopeGuard([&] {
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
+    test::PermissionsBind bind;
+    if (!bind.holds())
+        GTEST_SKIP() << "running as root without the right to set aside its file powers";
+    for (const auto &open : std::vector<std::function<std::unique_ptr<db::HostedConnection>()>>{
+             [&] { return hospital::openEmbedded(path); },
+             [&] { return hospital::openExisting(path); },
+         }) {
+        std::unique_ptr<db::HostedConnection> connection;
+        const QString message = messageOf([&] { connection = open(); });
+        ASSERT_TRUE(connection) << message.toStdString();
+        EXPECT_TRUE(connection->readOnly());
+        EXPECT_GT(connection->Execute(QStringLiteral("SELECT count(*) FROM PATIENT_DATA..tbMaster"))
+                      .Fields(0)
+                      .toDouble(),
+                  0);
+        EXPECT_EQ(connection->integrityProblems(true), QStringList());
+        const QString refused = messageOf(
+            [&] { connection->Execute(QStringLiteral("Clinical_Area..spCancer_DrawChargeSlip")); });
+        EXPECT_TRUE(refused.contains(QLatin1String("read-only"))) << refused.toStdString();
+    }
+    EXPECT_EQ(digest(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("-shm")));
 }
 
 } // namespace

@@ -139,7 +139,8 @@ Target comparedWith(const Tokens &t, qsizetype k, const Context &ctx)
 
 // INSERT [INTO] table (columns) VALUES (...), (...) or SELECT ...: each literal
 // placed under a date or bit column, by position.
-void targetsOfInserts(const Tokens &t, const Context &ctx, std::vector<Target> &targets)
+void targetsOfInserts(const Tokens &t, const Context &ctx, std::vector<Target> &targets,
+                      std::vector<QString> &names)
 {
     for (qsizetype i = 0; i < size(t); ++i) {
         if (!at(t, i).isWord("insert"))
@@ -153,6 +154,7 @@ void targetsOfInserts(const Tokens &t, const Context &ctx, std::vector<Target> &
         if (!isSym(t, k, "("))
             continue;
         std::vector<Target> columns;
+        std::vector<QString> columnNames;
         const qsizetype close = matchingParen(t, k);
         if (close < 0)
             continue;
@@ -162,6 +164,8 @@ void targetsOfInserts(const Tokens &t, const Context &ctx, std::vector<Target> &
                 if (isSignificant(x))
                     sig.push_back(x);
             columns.push_back(sig.empty() ? Target::None : columnAt(sig, size(sig) - 1, ctx));
+            columnNames.push_back(sig.empty() || sig.back().kind != Token::Word ? QString()
+                                                                                : sig.back().text);
         }
         k = nextSig(t, close);
         auto mark = [&](qsizetype from, qsizetype to) {
@@ -184,11 +188,18 @@ void targetsOfInserts(const Tokens &t, const Context &ctx, std::vector<Target> &
                 }
                 if (itemStart < 0)
                     itemStart = x;
-                // A lone literal is the item itself.
-                if (depth == 0 && tok.kind == Token::String && itemStart == x &&
+                // A lone literal is the item itself (a number with its sign).
+                const bool signedNumber = tok.kind == Token::Number && itemStart != x &&
+                                          (isSym(t, itemStart, "-") || isSym(t, itemStart, "+")) &&
+                                          nextSig(t, itemStart) == x;
+                if (depth == 0 && (tok.kind == Token::String || tok.kind == Token::Number) &&
+                    (itemStart == x || signedNumber) &&
                     (nextSig(t, x) >= to || nextSig(t, x) < 0 || isSym(t, nextSig(t, x), ",")) &&
-                    place < columns.size())
-                    targets[static_cast<size_t>(x)] = columns[place];
+                    place < columns.size()) {
+                    if (tok.kind == Token::String)
+                        targets[static_cast<size_t>(x)] = columns[place];
+                    names[static_cast<size_t>(x)] = columnNames[place];
+                }
             }
         };
         if (isWordAt(t, k, "values")) {
@@ -221,20 +232,71 @@ void targetsOfInserts(const Tokens &t, const Context &ctx, std::vector<Target> &
     }
 }
 
+// The column a literal at `k` is set to in an UPDATE's SET clause ("SET col = 'x'"), if it is.
+QString setColumn(const Tokens &t, qsizetype k)
+{
+    qsizetype eq = prevSig(t, k);
+    if (isSym(t, eq, "-") || isSym(t, eq, "+")) // a number's sign
+        eq = prevSig(t, eq);
+    if (!isSym(t, eq, "=") ||
+        (nextSig(t, k) >= 0 && !isSym(t, nextSig(t, k), ",") &&
+         !isWordAt(t, nextSig(t, k), "where") && !isWordAt(t, nextSig(t, k), "from")))
+        return {};
+    const qsizetype column = prevSig(t, eq);
+    if (column < 0 || at(t, column).kind != Token::Word)
+        return {};
+    // Back to the SET that opens the clause, past "col = value," items only.
+    int depth = 0;
+    for (qsizetype x = prevSig(t, column); x >= 0; x = prevSig(t, x)) {
+        const Token &tok = at(t, x);
+        if (tok.isSymbol(")"))
+            ++depth;
+        else if (tok.isSymbol("("))
+            --depth;
+        if (depth != 0)
+            continue;
+        if (tok.isWord("set"))
+            return at(t, column).text;
+        if (tok.kind == Token::Word &&
+            (tok.isWord("where") || tok.isWord("select") || tok.isWord("from") ||
+             tok.isWord("on") || tok.isWord("and") || tok.isWord("or") || tok.isWord("when") ||
+             tok.isWord("having")))
+            return {};
+    }
+    return {};
+}
+
 } // namespace
 
 void typedLiterals(Tokens &t, const Context &ctx)
 {
     // A literal is read as the server reads it only where a date or a bit is
     // expected; elsewhere it stays the text typed, however it looks.
-    if (ctx.dateColumns.isEmpty() && ctx.bitColumns.isEmpty() &&
+    if (ctx.dateColumns.isEmpty() && ctx.bitColumns.isEmpty() && ctx.amountColumns.isEmpty() &&
+        ctx.indexedTextColumns.isEmpty() &&
         std::none_of(t.begin(), t.end(), [](const Token &x) { return x.kind == Token::String; }))
         return;
     std::vector<Target> inserted(t.size(), Target::None);
+    std::vector<QString> insertedInto(t.size());
     if (std::any_of(t.begin(), t.end(), [](const Token &x) { return x.isWord("insert"); }))
-        targetsOfInserts(t, ctx, inserted);
+        targetsOfInserts(t, ctx, inserted, insertedInto);
+    const bool updates =
+        std::any_of(t.begin(), t.end(), [](const Token &x) { return x.isWord("update"); });
     for (qsizetype i = 0; i < size(t); ++i) {
         Token &tok = at(t, i);
+        if (tok.kind != Token::String && tok.kind != Token::Number)
+            continue;
+        // Stored into a column whose engines would keep it differently: alike on both.
+        QString column = insertedInto[static_cast<size_t>(i)];
+        if (column.isEmpty() && updates)
+            column = setColumn(t, i);
+        if (!column.isEmpty()) {
+            const QString lower = column.toLower();
+            if (ctx.amountColumns.contains(lower))
+                ctx.store(tok, StoredCheck::Amount, column);
+            else if (tok.kind == Token::String && ctx.indexedTextColumns.contains(lower))
+                ctx.store(tok, StoredCheck::IndexedText, column);
+        }
         if (tok.kind != Token::String)
             continue;
         Target target = inserted[static_cast<size_t>(i)];
@@ -244,8 +306,7 @@ void typedLiterals(Tokens &t, const Context &ctx)
             target = Target::Date;
         if (target == Target::Date) {
             ctx.readAsDate(tok);
-            if (auto iso = isoDate(tok.text))
-                tok.text = *iso;
+            tok.text = engineDate(tok.text);
         } else if (target == Target::Bit) {
             ctx.pin(tok);
             // The server reads 'true' and 'false' as 1 and 0 for a bit.

@@ -11,16 +11,21 @@ namespace chemodesk::db::translate {
 struct Context {
     const Translator &translator;
     const ProcedureRegistry *functions;
-    const QSet<QString> &textColumns; // lower case
-    const QSet<QString> &dateColumns; // lower case
-    const QSet<QString> &bitColumns;  // lower case
-    const QString &original;          // the text as the screen sent it, for messages
+    const QSet<QString> &textColumns;        // lower case
+    const QSet<QString> &dateColumns;        // lower case
+    const QSet<QString> &bitColumns;         // lower case
+    const QSet<QString> &amountColumns;      // lower case
+    const QSet<QString> &indexedTextColumns; // lower case
+    const QString &original;                 // the text as the screen sent it, for messages
     // While a text is translated by its shape: the literals whose value a pass
     // read to decide what to write. Such a value is part of the translation.
     std::vector<bool> *pinned = nullptr;
     // While a text is translated by its shape: the literals read as dates, whose
     // values are bound in the engines' form of a date rather than pinned.
     std::vector<bool> *dates = nullptr;
+    // While a text is translated by its shape: the literals stored into amount or
+    // indexed text columns, checked again at each binding.
+    std::vector<StoredCheck> *checks = nullptr;
 
     Dialect dialect() const { return translator.dialect(); }
     QString tableName(const QString &database, const QString &table) const
@@ -32,6 +37,17 @@ struct Context {
         return translator.tableName(translator.defaultDatabase(), table);
     }
     [[noreturn]] void refuse(const QString &construct) const;
+    // A literal stored into `column`: rounded or checked as storedValue() does, here and, for
+    // a text translated by its shape, at each binding.
+    void store(Token &literal, StoredCheck::Kind kind, const QString &column) const
+    {
+        StoredCheck check{0, kind, column};
+        literal.text = storedValue(literal.text, check);
+        if (checks && literal.param >= 0) {
+            check.literal = static_cast<size_t>(literal.param);
+            checks->push_back(std::move(check));
+        }
+    }
     // Called by a pass before it decides anything by a literal's value.
     void pin(const Token &literal) const
     {

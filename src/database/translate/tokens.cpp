@@ -207,4 +207,45 @@ std::optional<QString> isoDate(const QString &value)
     return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+bool isImpossibleDate(const QString &value)
+{
+    if (value.size() < 8 || value.size() > 32)
+        return false;
+    static const QRegularExpression us(QStringLiteral(
+        R"(^\s*\d{1,2}/\d{1,2}/\d{4}(?:\s+\d{1,2}:\d{2}(?::\d{2})?(?:\.\d+)?\s*(?:[AaPp][Mm])?)?\s*$)"));
+    if (us.match(value).hasMatch())
+        return !isoDate(value).has_value();
+    static const QRegularExpression iso(QStringLiteral(
+        R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?)?\s*$)"));
+    const auto m = iso.match(value);
+    if (!m.hasMatch())
+        return false;
+    return !QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()).isValid() ||
+           !QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt()).isValid();
+}
+
+QString roundedAmount(const QString &value)
+{
+    static const QRegularExpression decimal(QStringLiteral(R"(^\s*([-+]?)(\d*)\.(\d{5,})\s*$)"));
+    const auto m = decimal.match(value);
+    if (!m.hasMatch())
+        return value;
+    const QString sign = m.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    QString digits = m.captured(2) + m.captured(3).left(4);
+    const bool up = m.captured(3).at(4) >= QLatin1Char('5');
+    if (up) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0 && digits.at(i) == QLatin1Char('9'); --i)
+            digits[i] = QLatin1Char('0');
+        if (i >= 0)
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+        else
+            digits.prepend(QLatin1Char('1'));
+    }
+    QString whole = digits.left(digits.size() - 4);
+    if (whole.isEmpty())
+        whole = QStringLiteral("0");
+    return sign + whole + QLatin1Char('.') + digits.right(4);
+}
+
 } // namespace chemodesk::db::translate

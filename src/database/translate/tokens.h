@@ -88,5 +88,10 @@ const QSet<QString> &nonFunctionWords();
 
 // "12/10/2026", "12/10/2026 03:15:00 PM" and the like in ISO form.
 std::optional<QString> isoDate(const QString &value);
+// Written as a date (a screen's form or ISO) whose day, month or time does not exist.
+bool isImpossibleDate(const QString &value);
+// A decimal written with more than 4 places, rounded to 4 (half away from zero); anything
+// else as it stands.
+QString roundedAmount(const QString &value);
 
 } // namespace chemodesk::db::translate
