@@ -131,6 +131,10 @@ TEST_P(AssessmentEntry, OpensWithThePatientTheGridAndTheDepartments)
     EXPECT_TRUE(screen->grdRevenue->rowCount() > 5);
     EXPECT_FALSE(screen->cmdPackage->isEnabled()); // no package dialog handed in
     EXPECT_TRUE(messages.shown().empty()) << messages.lastText().toStdString();
+    // The name box holds no more than the assessment's PatientName column.
+    screen->txtSname->clear();
+    QTest::keyClicks(screen->txtSname, QString(150, QLatin1Char('N')));
+    EXPECT_EQ(screen->txtSname->text().size(), 100);
 }
 
 TEST_P(AssessmentEntry, ExamsMedicinesAndQuantitiesArePricedAndTotalled)

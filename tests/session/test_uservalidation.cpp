@@ -172,6 +172,8 @@ TEST_P(UserValidation, MessagesAndWhatTheCallerReads)
         dialog.txtUserID->setText(QString::fromUtf8(c.id));
         dialog.txtAccessCode->setText(QString::fromUtf8(c.code));
         dialog.txtReason->setText(QString::fromUtf8(c.reason));
+        // No more than the cancelled line's CancelReason column takes.
+        EXPECT_LE(dialog.txtReason->maxLength(), 100);
         switch (c.key) {
         case Key::EnterInAccessCode:
             QTest::keyClick(dialog.txtAccessCode, Qt::Key_Return);
