@@ -363,6 +363,46 @@ Recordset HostedConnection::executeNative(const QString &sql)
     return run(sql, sql, nullptr);
 }
 
+Recordset HostedConnection::executeSecret(const QString &sql, const QStringList &values)
+{
+    if (!server_)
+        throw DatabaseError(QStringLiteral("Only the shared server checks access codes itself."),
+                            sql);
+    const QByteArray text = sql.toUtf8();
+    std::vector<QByteArray> bound;
+    bound.reserve(size_t(values.size()));
+    for (const QString &value : values)
+        bound.push_back(value.toUtf8());
+    ServerEngine::Call call;
+    call.text = &text;
+    call.values = &bound;
+    call.alwaysBound = true;
+    call.written = [sql] { return sql; };
+    return runServer(call, sql);
+}
+
+void HostedConnection::setKeepAlive(std::function<void(HostedConnection &)> keepAlive,
+                                    qint64 intervalMs)
+{
+    keepAlive_ = std::move(keepAlive);
+    keepAliveMs_ = intervalMs;
+    keptAlive_.start();
+}
+
+void HostedConnection::keepAliveIfDue()
+{
+    if (!keepAlive_ || keepingAlive_ || depth_ > 0 || keptAlive_.elapsed() < keepAliveMs_)
+        return;
+    keepingAlive_ = true;
+    const auto done = qScopeGuard([this] { keepingAlive_ = false; });
+    keptAlive_.start();
+    try {
+        keepAlive_(*this);
+    } catch (const DatabaseError &) {
+        // Tried again at the next interval; the statement that brought it here goes on.
+    }
+}
+
 void HostedConnection::noteWrite(const QString &sql, const QString &original)
 {
     if (readsOnly(sql))
@@ -401,7 +441,10 @@ Recordset HostedConnection::run(const QString &sql, const QString &original,
 Recordset HostedConnection::runServer(const ServerEngine::Call &call, const QString &original)
 {
     try {
-        return server_->run(call, original);
+        Recordset rows = server_->run(call, original);
+        if (keepAlive_)
+            keepAliveIfDue();
+        return rows;
     } catch (const ServerEngine::ConnectionLost &lost) {
         ++engineErrors_;
         if (reconnecting_)

@@ -12,6 +12,8 @@
 #include "sqliteengine.h"
 #include "translator.h"
 
+#include <QElapsedTimer>
+
 #include <functional>
 #include <memory>
 
@@ -88,6 +90,14 @@ public:
 
     // Runs one statement already in the engine's own dialect.
     Recordset executeNative(const QString &sql);
+    // A statement of the server's own dialect whose values ($1, $2...) are
+    // secrets (access codes, tokens): sent apart from its text, so that no
+    // other session's list of statements, log or error message shows them.
+    // The shared server only.
+    Recordset executeSecret(const QString &sql, const QStringList &values);
+    // Run every `intervalMs` or so by the first statement after it, outside a
+    // transaction (the binding's keep-alive).
+    void setKeepAlive(std::function<void(HostedConnection &)> keepAlive, qint64 intervalMs);
 
     // Called with every statement as the engine receives it, for measuring
     // what the layer sends; empty to stop.
@@ -166,6 +176,11 @@ private:
     qint64 engineStatements_ = 0;
     std::function<void(const QString &)> trace_;
     std::function<void(HostedConnection &)> reconnected_;
+    void keepAliveIfDue();
+    std::function<void(HostedConnection &)> keepAlive_;
+    qint64 keepAliveMs_ = 0;
+    QElapsedTimer keptAlive_;
+    bool keepingAlive_ = false;
     bool reconnecting_ = false;
     bool readOnly_ = false;
     // Statements that may have changed something, and statements the engine

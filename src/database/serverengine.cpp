@@ -102,8 +102,19 @@ QString quoted(QString value)
     return QLatin1Char('\'') + value + QLatin1Char('\'');
 }
 
+// This machine itself: a loopback address, its own name, or a socket folder.
+bool onThisMachine(const QString &host)
+{
+    const QString h = host.trimmed().toLower();
+    return h.isEmpty() || h.startsWith(QLatin1Char('/')) || h == QLatin1String("localhost") ||
+           h.startsWith(QLatin1String("127.")) || h == QLatin1String("::1") ||
+           h == QLatin1String("[::1]");
+}
+
 // TCP keepalives on the workstation's side: a server that vanished from the
-// network is noticed in about a minute instead of when TCP gives up. The
+// network is noticed in about a minute instead of when TCP gives up. A server
+// on another machine is reached encrypted unless the address says otherwise
+// (libpq's own "prefer" would fall back to clear text without a word). The
 // URL's own libpq options (sslmode, sslrootcert, ...) come after them and win.
 QStringList serverConnectOptions(const ServerUrl &url)
 {
@@ -111,6 +122,8 @@ QStringList serverConnectOptions(const ServerUrl &url)
                            QStringLiteral("keepalives_idle=30"),
                            QStringLiteral("keepalives_interval=10"),
                            QStringLiteral("keepalives_count=3")};
+    if (!onThisMachine(url.host))
+        options << QStringLiteral("sslmode=require");
     for (const auto &[key, value] : url.options)
         options << key + QLatin1Char('=') + quoted(value);
     return options;
@@ -360,6 +373,13 @@ Recordset ServerEngine::run(const Call &call, const QString &original)
         result =
             PQexecPrepared(connection_, call.prepared->name.constData(),
                            static_cast<int>(values.size()), values.data(), nullptr, nullptr, 0);
+    } else if (call.alwaysBound && connection_) {
+        std::vector<const char *> values;
+        if (withValues)
+            for (const QByteArray &value : *call.values)
+                values.push_back(value.constData());
+        result = PQexecParams(connection_, call.text->constData(), static_cast<int>(values.size()),
+                              nullptr, values.data(), nullptr, nullptr, 0);
     } else {
         result = PQexec(connection_,
                         withValues ? call.written().toUtf8().constData() : call.text->constData());

@@ -49,6 +49,8 @@ public:
         const std::vector<QByteArray> *values = nullptr;
         const std::vector<bool> *nulls = nullptr; // per value, when any is NULL
         std::function<QString()> written;         // the statement with its values written in
+        // Values always sent apart from the text, never written in (secrets).
+        bool alwaysBound = false;
     };
     // The statement failed because the connection to the server broke with it.
     class ConnectionLost : public DatabaseError {

@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include <unistd.h>
+
 namespace chemodesk::hospital {
 
 namespace {
@@ -178,9 +180,43 @@ void initDatabase(db::HostedConnection &connection, const InitOptions &options)
     }
 }
 
-std::unique_ptr<db::HostedConnection> openEmbedded(const QString &path, MissingFile missing)
+QString makeFilePrivate(const QString &path)
+{
+    const QFileInfo info(path);
+    constexpr QFile::Permissions others =
+        QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    if (!info.exists() || !(info.permissions() & others))
+        return {};
+    // Its employees and their scrambled codes are in it: no one else's to read.
+    // What its owner may do stays as it was: a file kept read-only stays so.
+    auto ownersOnly = [](const QString &file) {
+        const QFile::Permissions owner = QFileInfo(file).permissions() &
+                                         (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return QFile::setPermissions(file, owner);
+    };
+    if (info.ownerId() == ::geteuid()) {
+        bool ok = ownersOnly(path);
+        for (const char *suffix : {"-wal", "-shm", "-journal"})
+            if (QFileInfo::exists(path + QLatin1String(suffix)))
+                ok = ownersOnly(path + QLatin1String(suffix)) && ok;
+        if (ok)
+            return {};
+    }
+    return QStringLiteral("The database file %1 can be read by other accounts of this computer, "
+                          "and it holds the employees and their access codes. Please ask IT to "
+                          "make it readable by this account alone.")
+        .arg(QDir::toNativeSeparators(info.absoluteFilePath()));
+}
+
+std::unique_ptr<db::HostedConnection> openEmbedded(const QString &path, MissingFile missing,
+                                                   QString *warning)
 {
     const bool fresh = !QFileInfo::exists(path);
+    if (!fresh) {
+        const QString exposed = makeFilePrivate(path);
+        if (warning)
+            *warning = exposed;
+    }
     if (fresh && missing == MissingFile::Refuse)
         throw DatabaseError(missingFileMessage(path));
     if (fresh) {

@@ -25,6 +25,10 @@ std::unique_ptr<db::HostedConnection> openDatabase(const QString &target,
 // is opened.
 bool isServerUrl(const QString &target);
 
+// What an employee locked by the shared server after too many wrong access
+// codes is told, at sign-in and when confirming a save.
+QString lockedEmployeeMessage();
+
 // As openDatabase, but a SQLite file that is not there is an error naming the
 // path: a mistyped path or a share not connected never becomes a new database.
 std::unique_ptr<db::HostedConnection> openExisting(const QString &target,
@@ -56,8 +60,14 @@ enum class MissingFile {
 };
 
 // Opens the embedded database at `path` and brings its schema up to date; a
-// file that cannot be written is opened for reading, as it is.
+// file that cannot be written is opened for reading, as it is. A file others
+// may read is made private when it is this account's; otherwise `warning`
+// (when given) says so, naming it.
 std::unique_ptr<db::HostedConnection> openEmbedded(const QString &path,
-                                                   MissingFile missing = MissingFile::Refuse);
+                                                   MissingFile missing = MissingFile::Refuse,
+                                                   QString *warning = nullptr);
+
+// The same for one file: empty when it is private (now), else what to tell.
+QString makeFilePrivate(const QString &path);
 
 } // namespace chemodesk::hospital

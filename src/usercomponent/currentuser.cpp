@@ -54,7 +54,25 @@ CurrentUser::CurrentUser(QString settingsPath)
 {
 }
 
-CurrentUser::~CurrentUser() = default;
+CurrentUser::~CurrentUser()
+{
+    endServerBinding();
+}
+
+// The program closes, or another employee takes the workstation over: the
+// server ends this binding and its token.
+void CurrentUser::endServerBinding()
+{
+    if (!connected_ || !connection_ || connection_->dialect() != db::Dialect::PostgreSQL)
+        return;
+    connection_->setKeepAlive({}, 0);
+    connection_->setReconnected({});
+    try {
+        connection_->executeNative(QStringLiteral("SELECT public.chemodesk_sign_out()"));
+    } catch (const DatabaseError &) {
+        // A server out of reach ends the binding itself once it is no longer kept alive.
+    }
+}
 
 Connection *CurrentUser::SQLConnection() const
 {
@@ -63,6 +81,7 @@ Connection *CurrentUser::SQLConnection() const
 
 void CurrentUser::signOut()
 {
+    endServerBinding();
     connected_ = false;
     employeeCode_.clear();
     employeeName_.clear();
@@ -126,42 +145,50 @@ CurrentUser::Outcome CurrentUser::trySignIn(const DatabaseChoice &choice, const 
         if (!connection_ || openedTarget_ != target) {
             connection_.reset();
             openedTarget_.clear();
+            QString exposed;
             connection_ = choice.kind == DatabaseChoice::Embedded
-                              ? hospital::openEmbedded(target, missingFileRule(target))
+                              ? hospital::openEmbedded(target, missingFileRule(target), &exposed)
                               : hospital::openDatabase(target);
             openedTarget_ = target;
+            if (!exposed.isEmpty())
+                widgets::msgExclamation(exposed, Title);
         }
         const QString scrambled =
             session::Scramble(QStringLiteral("E"), QLatin1String(session::AccessCodeKey),
                               accessCode.trimmed())
                 .trimmed();
         const bool server = connection_->dialect() == db::Dialect::PostgreSQL;
-        // On the shared server the server compares the code itself and binds this session to
-        // the employee; the workstation's login cannot read the codes.
-        const Recordset rs =
-            server ? connection_->executeNative(
-                         QStringLiteral("SELECT * FROM public.chemodesk_sign_in(%1, %2, %3)")
-                             .arg(sql::quote(employee.trimmed()), sql::quote(scrambled),
-                                  sql::quote(QSysInfo::machineHostName())))
-                   : connection_->Execute(
-                         QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName FROM "
-                                        "PASSWORD..tbPasswordMaster WHERE EmployeeID = ") +
-                         sql::quote(employee.trimmed()) + QStringLiteral(" AND AccessCode = ") +
-                         sql::quote(scrambled) + QStringLiteral(" AND isActive = 1"));
+        const QString workstation = QSysInfo::machineHostName();
+        Recordset rs;
+        if (server) {
+            // The server compares the code itself and binds this session to the employee; the
+            // workstation's login cannot read the codes. The attempt is announced and committed
+            // first, so that every guess counts, and the code travels apart from the statement.
+            const Recordset attempt = connection_->executeSecret(
+                QStringLiteral("SELECT public.chemodesk_sign_in_attempt($1, $2)"),
+                {employee.trimmed(), workstation});
+            if (attempt.atEnd() || attempt.Fields(0).IsNull()) {
+                widgets::msgExclamation(hospital::lockedEmployeeMessage(), Title);
+                return Outcome::Refused;
+            }
+            rs = connection_->executeSecret(
+                QStringLiteral("SELECT * FROM public.chemodesk_sign_in($1, $2, $3)"),
+                {attempt.Fields(0).toString(), scrambled, workstation});
+        } else {
+            rs = connection_->Execute(
+                QStringLiteral("SELECT EmployeeID, LastName, FirstName, MiddleName FROM "
+                               "PASSWORD..tbPasswordMaster WHERE EmployeeID = ") +
+                sql::quote(employee.trimmed()) + QStringLiteral(" AND AccessCode = ") +
+                sql::quote(scrambled) + QStringLiteral(" AND isActive = 1"));
+        }
         if (rs.atEnd()) {
             widgets::msgExclamation(QStringLiteral("Invalid employee id or access code."), Title);
             return Outcome::Refused;
         }
         employeeCode_ = rs.Fields(QStringLiteral("EmployeeID")).trimmed();
         employeeName_ = joinName(rs);
-        if (server) {
-            // Held in memory only: a connection made again takes the binding over with it.
-            const QString token = rs.Fields(QStringLiteral("Resume")).toString();
-            connection_->setReconnected([token](db::HostedConnection &c) {
-                c.executeNative(
-                    QStringLiteral("SELECT public.chemodesk_resume(%1)").arg(sql::quote(token)));
-            });
-        }
+        if (server)
+            keepServerBinding(rs.Fields(QStringLiteral("Resume")).toString(), workstation);
     } catch (const DatabaseError &e) {
         connection_.reset();
         openedTarget_.clear();
@@ -179,6 +206,32 @@ CurrentUser::Outcome CurrentUser::trySignIn(const DatabaseChoice &choice, const 
     }
     connected_ = true;
     return Outcome::SignedIn;
+}
+
+void CurrentUser::keepServerBinding(const QString &firstToken, const QString &workstation)
+{
+    // Held in memory only, and a new one after each use: a connection made again takes the
+    // binding over with it.
+    auto token = std::make_shared<QString>(firstToken);
+    connection_->setReconnected([token, workstation](db::HostedConnection &c) {
+        const Recordset next = c.executeSecret(
+            QStringLiteral("SELECT public.chemodesk_resume($1, $2)"), {*token, workstation});
+        if (next.atEnd() || next.Fields(0).IsNull()) {
+            token->clear();
+            throw DatabaseError(QStringLiteral("The connection to the database server was made "
+                                               "again, but the server no longer knows who signed "
+                                               "in here: please close the program and sign in "
+                                               "again."));
+        }
+        *token = next.Fields(0).toString();
+    });
+    // While the program runs the server keeps the binding; once it stops being kept alive, the
+    // server lets it and its token go a few minutes later.
+    connection_->setKeepAlive(
+        [](db::HostedConnection &c) {
+            c.executeNative(QStringLiteral("SELECT public.chemodesk_keep_alive()"));
+        },
+        60 * 1000);
 }
 
 } // namespace chemodesk

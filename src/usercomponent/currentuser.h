@@ -55,6 +55,8 @@ private:
     Outcome trySignIn(const DatabaseChoice &choice, const QString &employee,
                       const QString &accessCode);
     void signOut();
+    void endServerBinding();
+    void keepServerBinding(const QString &firstToken, const QString &workstation);
 
     QString settingsPath_;
     QString passwordDeptCode_;

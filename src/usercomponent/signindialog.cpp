@@ -33,13 +33,23 @@ QString DatabaseChoice::target() const
     url.setHost(host.trimmed());
     url.setPort(port);
     url.setPath(QLatin1Char('/') + database.trimmed());
-    url.setUserName(user.trimmed());
-    url.setPassword(password);
+    // Without a user name, libpq's default (the account's name), and no empty user or password
+    // written into the address.
+    if (!user.trimmed().isEmpty()) {
+        url.setUserName(user.trimmed());
+        if (!password.isEmpty())
+            url.setPassword(password);
+    }
     if (verifyCertificate) {
         QUrlQuery query;
         query.addQueryItem(QStringLiteral("sslmode"), QStringLiteral("verify-full"));
         if (!rootCertificate.trimmed().isEmpty())
             query.addQueryItem(QStringLiteral("sslrootcert"), rootCertificate.trimmed());
+        url.setQuery(query);
+    } else if (allowPlainConnection) {
+        // Only where the IT wrote so in the settings: encrypted when the server offers it.
+        QUrlQuery query;
+        query.addQueryItem(QStringLiteral("sslmode"), QStringLiteral("prefer"));
         url.setQuery(query);
     }
     return url.toString();
@@ -85,6 +95,7 @@ DatabaseChoice DatabaseChoice::read(QSettings &settings)
     c.user = settings.value(QStringLiteral("user")).toString();
     c.verifyCertificate = settings.value(QStringLiteral("verifycertificate"), false).toBool();
     c.rootCertificate = settings.value(QStringLiteral("rootcertificate")).toString();
+    c.allowPlainConnection = settings.value(QStringLiteral("allowplainconnection"), false).toBool();
     const QString older = QString::fromUtf8(
         QByteArray::fromBase64(settings.value(QStringLiteral("password")).toByteArray()));
     settings.endGroup();
@@ -235,6 +246,7 @@ void SignInDialog::setChoice(const DatabaseChoice &c)
     txtPassword->setText(c.password);
     chkVerifyCertificate->setChecked(c.verifyCertificate);
     txtRootCertificate->setText(c.rootCertificate);
+    allowPlainConnection_ = c.allowPlainConnection;
     updateKind();
 }
 
@@ -253,6 +265,7 @@ DatabaseChoice SignInDialog::choice() const
     c.password = txtPassword->text();
     c.verifyCertificate = chkVerifyCertificate->isChecked();
     c.rootCertificate = txtRootCertificate->text().trimmed();
+    c.allowPlainConnection = allowPlainConnection_; // the IT's setting, not the dialog's
     return c;
 }
 

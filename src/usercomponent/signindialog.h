@@ -31,6 +31,9 @@ struct DatabaseChoice {
     // certificates) and must name `host`.
     bool verifyCertificate = false;
     QString rootCertificate;
+    // A server on another machine is reached encrypted (at least); a connection in clear text
+    // only when the IT sets "allowplainconnection=true" in the [database] group itself.
+    bool allowPlainConnection = false;
 
     // What the hospital database opens: the file path or a postgresql:// URL.
     QString target() const;
@@ -75,6 +78,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool allowPlainConnection_ = false;
     void updateKind();
     void browse();
 };

@@ -165,7 +165,7 @@ TEST_F(GuardSql, AppliedWithPsqlMakesTheCatalogueInitMakes)
     for (const char *expected :
          {"trigger clinical_area.tbcancercharges chemodesk_guard ",
           "trigger chemodesk_private.tbpasswordmaster chemodesk_audit ",
-          "function chemodesk_sign_in(text,text,text) owner=chemodesk_owner definer=true",
+          "function chemodesk_sign_in(bigint,text,text) owner=chemodesk_owner definer=true",
           "relation password.tbpasswordmaster kind=v owner=chemodesk_owner",
           "workstation may SELECT password.tbpasswordmaster"}) {
         const bool found = std::any_of(made.begin(), made.end(), [&](const QString &line) {

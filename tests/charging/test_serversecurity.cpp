@@ -11,10 +11,12 @@
 #include "usercomponent/currentuser.h"
 #include "widgets/messages.h"
 
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QUrlQuery>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,260 @@ TEST_F(ServerSecurity, TheSignInBindsTheServerSessionAndKeepsNoCodeOrPasswordInI
     const QByteArray text = file.readAll();
     EXPECT_FALSE(text.contains("JPV1002"));
     EXPECT_FALSE(text.toLower().contains("password"));
+}
+
+// What a second session of the same login sees of a colleague's statements:
+// the sign-in, the confirmation and the resumption after a broken connection
+// name no code and no token.
+TEST_F(ServerSecurity, NoCodeOrTokenAppearsInAnotherSessionsListOfStatements)
+{
+    auto ws = test::workstation(*db);
+    auto spy = test::workstation(*db);
+    const QString pid =
+        ws->executeNative(QStringLiteral("SELECT pg_backend_pid()")).Fields(0).toString();
+    auto lastStatement = [&] {
+        return spy
+            ->executeNative(QStringLiteral("SELECT query FROM pg_stat_activity WHERE pid = ") + pid)
+            .Fields(0)
+            .toString();
+    };
+    const QString scrambled = session::Scramble(
+        QStringLiteral("E"), QLatin1String(session::AccessCodeKey), QStringLiteral("ROSE1001"));
+    const Recordset bound =
+        test::bindEmployee(*ws, QStringLiteral("1001"), QStringLiteral("ROSE1001"));
+    ASSERT_FALSE(bound.atEnd());
+    const QString token = bound.Fields(QStringLiteral("Resume")).toString();
+    EXPECT_FALSE(lastStatement().contains(scrambled.trimmed())) << lastStatement().toStdString();
+    EXPECT_TRUE(lastStatement().contains(QLatin1String("$2")));
+
+    const QString code = session::Scramble(
+        QStringLiteral("E"), QLatin1String(session::AccessCodeKey), QStringLiteral("JPV1002"));
+    ASSERT_FALSE(
+        ws->Execute(QStringLiteral("Clinical_Area..sp_Check_User_Department_Access '1002','") +
+                    code + QStringLiteral("','ON'"))
+            .atEnd());
+    EXPECT_FALSE(lastStatement().contains(code.trimmed())) << lastStatement().toStdString();
+
+    const Recordset next =
+        ws->executeSecret(QStringLiteral("SELECT public.chemodesk_resume($1, 'TEST-WS')"), {token});
+    ASSERT_FALSE(next.Fields(0).IsNull());
+    EXPECT_FALSE(lastStatement().contains(token));
+}
+
+// A token takes a binding over once, from the login and workstation it was
+// given to, while its session lives or has just ended; signing out ends it.
+TEST_F(ServerSecurity, AResumeTokenServesOnceForItsWorkstationAndEndsWithItsSession)
+{
+    auto ws = test::workstation(*db);
+    const QString first =
+        test::bindEmployee(*ws, QStringLiteral("1001"), QStringLiteral("ROSE1001"))
+            .Fields(QStringLiteral("Resume"))
+            .toString();
+    auto resume = [&](db::HostedConnection &c, const QString &token, const char *station) {
+        const Recordset rs =
+            c.executeSecret(QStringLiteral("SELECT public.chemodesk_resume($1, $2)"),
+                            {token, QLatin1String(station)});
+        return rs.Fields(0).IsNull() ? QString() : rs.Fields(0).toString();
+    };
+    auto other = test::workstation(*db);
+    EXPECT_TRUE(resume(*other, first, "ANOTHER-WS").isEmpty());
+    EXPECT_TRUE(resume(*db, first, "TEST-WS").isEmpty()); // another login
+    const QString second = resume(*other, first, "TEST-WS");
+    ASSERT_FALSE(second.isEmpty());
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(resume(*ws, first, "TEST-WS").isEmpty()); // used once
+    // The binding moved: the first session is bound to no one any more.
+    EXPECT_EQ(refusal([&] { ws->Execute(saveRights("1003", "1")); }), NoRights);
+    EXPECT_EQ(refusal([&] { other->Execute(saveRights("1003", "0")); }), QString());
+
+    other->executeNative(QStringLiteral("SELECT public.chemodesk_sign_out()"));
+    EXPECT_TRUE(resume(*ws, second, "TEST-WS").isEmpty());
+
+    // A session that stopped being kept alive and whose server process is gone takes its
+    // token with it.
+    auto third = test::workstation(*db);
+    const QString token =
+        test::bindEmployee(*third, QStringLiteral("1001"), QStringLiteral("ROSE1001"))
+            .Fields(QStringLiteral("Resume"))
+            .toString();
+    const QString pid =
+        third->executeNative(QStringLiteral("SELECT pg_backend_pid()")).Fields(0).toString();
+    db->executeNative(QStringLiteral("UPDATE chemodesk_private.session SET last_seen = "
+                                     "clock_timestamp() - interval '6 minutes' WHERE pid = ") +
+                      pid);
+    db->executeNative(QStringLiteral("SELECT pg_terminate_backend(") + pid + QLatin1Char(')'));
+    third.reset();
+    EXPECT_TRUE(resume(*ws, token, "TEST-WS").isEmpty());
+}
+
+// Guesses are counted where no rollback reaches: five wrong codes lock the
+// employee, the right code is then refused too, and the trail shows each
+// refusal and the lock until someone with the maintenance right unlocks.
+TEST_F(ServerSecurity, WrongCodesLockTheEmployeeWhateverTheGuesserRollsBack)
+{
+    auto ws = test::workstation(*db);
+    auto attempt = [&](const char *employee) {
+        const Recordset rs = ws->executeSecret(
+            QStringLiteral("SELECT public.chemodesk_sign_in_attempt($1, 'TEST-WS')"),
+            {QLatin1String(employee)});
+        return rs.Fields(0).IsNull() ? QString() : rs.Fields(0).toString();
+    };
+    auto signIn = [&](const QString &id, const QString &code) {
+        const QString scrambled =
+            session::Scramble(QStringLiteral("E"), QLatin1String(session::AccessCodeKey), code)
+                .trimmed();
+        return !ws->executeSecret(
+                      QStringLiteral("SELECT * FROM public.chemodesk_sign_in($1, $2, 'TEST-WS')"),
+                      {id, scrambled})
+                    .atEnd();
+    };
+    // An attempt announced in the guess's own transaction is no attempt at all.
+    ws->BeginTrans();
+    EXPECT_FALSE(signIn(attempt("1002"), QStringLiteral("JPV1002")));
+    ws->RollbackTrans();
+
+    QElapsedTimer refused;
+    for (int guess = 0; guess < 5; ++guess) {
+        const QString id = attempt("1002");
+        ASSERT_FALSE(id.isEmpty()) << guess;
+        ws->BeginTrans();
+        refused.start();
+        EXPECT_FALSE(signIn(id, QStringLiteral("GUESS%1").arg(guess)));
+        if (guess == 0) {
+            // A wrong code costs the guesser time (a floor, never a ceiling).
+            EXPECT_GE(refused.elapsed(), 900);
+        }
+        ws->RollbackTrans();
+    }
+    EXPECT_TRUE(attempt("1002").isEmpty());
+    EXPECT_TRUE(test::bindEmployee(*ws, QStringLiteral("1002"), QStringLiteral("JPV1002")).atEnd());
+    EXPECT_EQ(trail(QStringLiteral("sign-in refused")).RecordCount(), 5);
+    EXPECT_EQ(trail(QStringLiteral("sign-in refused: employee locked")).RecordCount(), 1);
+    Recordset locked = trail(QStringLiteral("employee locked"));
+    ASSERT_EQ(locked.RecordCount(), 1);
+    EXPECT_EQ(locked.Fields(QStringLiteral("EmployeeID")).toString(), QStringLiteral("1002"));
+
+    // 1005 has no maintenance right; 1001 has.
+    auto cashier = test::workstation(*db, QStringLiteral("1005"), QStringLiteral("LORNA1005"));
+    EXPECT_EQ(refusal([&] {
+                  cashier->executeNative(QStringLiteral("SELECT public.chemodesk_unlock('1002')"));
+              }),
+              NoRights);
+    auto maintenance = test::workstation(*db, QStringLiteral("1001"), QStringLiteral("ROSE1001"));
+    maintenance->executeNative(QStringLiteral("SELECT public.chemodesk_unlock('1002')"));
+    EXPECT_EQ(trail(QStringLiteral("employee unlocked")).RecordCount(), 1);
+    EXPECT_FALSE(
+        test::bindEmployee(*ws, QStringLiteral("1002"), QStringLiteral("JPV1002")).atEnd());
+
+    // The second employee's confirmation counts the same way, and says why it stops.
+    const QString text =
+        QStringLiteral("Clinical_Area..sp_Check_User_Department_Access '1004','5B00','ON'");
+    for (int guess = 0; guess < 5; ++guess)
+        EXPECT_TRUE(ws->Execute(text).atEnd());
+    EXPECT_EQ(refusal([&] { ws->Execute(text); }), hospital::lockedEmployeeMessage());
+}
+
+// Once saved, a charge keeps what it charged, and a cancellation is final,
+// whoever is signed in; the charges' table cannot be locked whole.
+TEST_F(ServerSecurity, ASavedChargeKeepsItsAmountAndACancellationIsFinal)
+{
+    auto ws = test::workstation(*db, QStringLiteral("1001"), QStringLiteral("ROSE1001"));
+    const QString charge =
+        db->executeNative(QStringLiteral("SELECT min(chargeid) FROM clinical_area.tbcancercharges "
+                                         "WHERE requeststatus = 'X'"))
+            .Fields(0)
+            .toString();
+    ASSERT_FALSE(charge.isEmpty());
+    for (const char *change :
+         {"amount = amount + 1", "quantity = 99", "idnum = '999999'", "itemid = '10002'"})
+        EXPECT_FALSE(refusal([&] {
+                         ws->executeNative(QStringLiteral("UPDATE clinical_area.tbcancercharges "
+                                                          "SET %1 WHERE chargeid = %2")
+                                               .arg(QLatin1String(change), charge));
+                     }).isEmpty())
+            << change;
+    ws->executeNative(QStringLiteral("UPDATE clinical_area.tbcancercharges SET requeststatus = "
+                                     "'C', cancelreason = 'WRONG PATIENT' WHERE chargeid = ") +
+                      charge);
+    EXPECT_EQ(refusal([&] {
+                  ws->executeNative(QStringLiteral("UPDATE clinical_area.tbcancercharges SET "
+                                                   "requeststatus = 'X' WHERE chargeid = ") +
+                                    charge);
+              }),
+              QStringLiteral("A saved charge cannot be changed, and a cancelled one stays "
+                             "cancelled."));
+    ws->BeginTrans();
+    EXPECT_FALSE(refusal([&] {
+                     ws->executeNative(QStringLiteral("LOCK TABLE clinical_area.tbcancercharges "
+                                                      "IN ACCESS EXCLUSIVE MODE"));
+                 }).isEmpty());
+    ws->RollbackTrans();
+}
+
+// A request is changed only with the right of the room it belongs to, before
+// and after the change.
+TEST_F(ServerSecurity, ASupplyRoomRightTouchesNoPharmacyRequest)
+{
+    db->Execute(QStringLiteral("UPDATE Clinical_Area..tbCancerUserSetting SET isPHRequest = 0, "
+                               "isCSRReqeust = 1 WHERE EmpID = '1004'"));
+    const QString request =
+        db->executeNative(QStringLiteral("SELECT min(requestid) FROM clinical_area.tbcancerrequest "
+                                         "WHERE requesttype = 'PH'"))
+            .Fields(0)
+            .toString();
+    ASSERT_FALSE(request.isEmpty());
+    auto ws = test::workstation(*db, QStringLiteral("1004"), QStringLiteral("MARK1004"));
+    for (const char *change :
+         {"UPDATE clinical_area.tbcancerrequest SET requesttype = 'CS' WHERE requestid = %1",
+          "UPDATE clinical_area.tbcancerrequest SET remarks = 'X' WHERE requestid = %1",
+          "DELETE FROM clinical_area.tbcancerrequest WHERE requestid = %1"})
+        EXPECT_EQ(refusal([&] { ws->executeNative(QString::fromLatin1(change).arg(request)); }),
+                  NoRights)
+            << change;
+}
+
+// The trail takes from the program only the events it declares, of a bound
+// session, under the workstation of the binding.
+TEST_F(ServerSecurity, AForgedTrailEventIsRefused)
+{
+    auto unbound = test::workstation(*db);
+    auto event = [](db::HostedConnection &c, const QString &action, const QString &object) {
+        return refusal([&] {
+            c.executeNative(QStringLiteral("SELECT public.chemodesk_audit_event(%1, %2)")
+                                .arg(sql::quote(action), sql::quote(object)));
+        });
+    };
+    EXPECT_EQ(event(*unbound, QStringLiteral("charge slip reprinted"), QStringLiteral("G1C")),
+              NoRights);
+    auto ws = test::workstation(*db, QStringLiteral("1002"), QStringLiteral("JPV1002"));
+    EXPECT_FALSE(event(*ws, QStringLiteral("rights changed"), QStringLiteral("1003")).isEmpty());
+    EXPECT_FALSE(
+        event(*ws, QStringLiteral("charge slip reprinted"), QString(5000, QLatin1Char('G')))
+            .isEmpty());
+    EXPECT_EQ(event(*ws, QStringLiteral("charge slip reprinted"), QStringLiteral("G1502C")),
+              QString());
+    Recordset reprinted = trail(QStringLiteral("charge slip reprinted"));
+    ASSERT_EQ(reprinted.RecordCount(), 1);
+    EXPECT_EQ(reprinted.Fields(QStringLiteral("Workstation")).toString(),
+              QStringLiteral("TEST-WS"));
+    EXPECT_EQ(reprinted.Fields(QStringLiteral("EmployeeID")).toString(), QStringLiteral("1002"));
+}
+
+// A server on another machine is reached encrypted unless the IT allows clear
+// text; this machine's own name stands for another machine here.
+TEST_F(ServerSecurity, AServerElsewhereIsReachedEncryptedUnlessAllowedInClearText)
+{
+    QUrl url(test::lastTarget());
+    url.setHost(QSysInfo::machineHostName());
+    const QString refusedText = refusal([&] { hospital::openDatabase(url.toString()); });
+    if (refusedText.contains(QLatin1String("could not translate host name")))
+        GTEST_SKIP() << "this machine's name does not resolve here";
+    EXPECT_TRUE(refusedText.contains(QLatin1String("SSL"), Qt::CaseInsensitive))
+        << refusedText.toStdString();
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("sslmode"), QStringLiteral("prefer"));
+    url.setQuery(query);
+    EXPECT_EQ(refusal([&] { hospital::openDatabase(url.toString()); }), QString());
 }
 
 // An upgrade puts the access codes' table where the steps expect it and back behind its view

@@ -34,17 +34,22 @@ inline QString asWorkstation(const QString &target)
     return url.toString();
 }
 
-// Signs `employee` in on the server session of `connection`; the rows the
-// server answers with (none when refused).
+// Signs `employee` in on the server session of `connection` as the program
+// does (the attempt announced and committed, then the code sent bound); the
+// rows the server answers with (none when refused or locked).
 inline Recordset bindEmployee(db::HostedConnection &connection, const QString &employee,
                               const QString &accessCode)
 {
     const QString scrambled =
         session::Scramble(QStringLiteral("E"), QLatin1String(session::AccessCodeKey), accessCode)
             .trimmed();
-    return connection.executeNative(
-        QStringLiteral("SELECT * FROM public.chemodesk_sign_in(%1, %2, 'TEST-WS')")
-            .arg(sql::quote(employee), sql::quote(scrambled)));
+    const Recordset attempt = connection.executeSecret(
+        QStringLiteral("SELECT public.chemodesk_sign_in_attempt($1, 'TEST-WS')"), {employee});
+    if (attempt.atEnd() || attempt.Fields(0).IsNull())
+        return {};
+    return connection.executeSecret(
+        QStringLiteral("SELECT * FROM public.chemodesk_sign_in($1, $2, 'TEST-WS')"),
+        {attempt.Fields(0).toString(), scrambled});
 }
 
 // A workstation's connection to the last fresh database, signed in as `employee` when given.

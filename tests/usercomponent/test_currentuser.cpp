@@ -274,7 +274,8 @@ TEST(SignInDatabase, AnUnreachableServerIsReportedAndTheUserMayChooseAgain)
     user.ShowMain();
     ASSERT_EQ(messages.shown().size(), 1u);
     EXPECT_EQ(messages.shown()[0].icon, widgets::MessageService::Critical);
-    EXPECT_TRUE(messages.shown()[0].text.startsWith(QStringLiteral("Cannot open the database")));
+    EXPECT_TRUE(messages.shown()[0].text.startsWith(QStringLiteral("Cannot open the database")))
+        << messages.shown()[0].text.toStdString();
     EXPECT_TRUE(user.Connected());
     EXPECT_EQ(user.Database(), file);
     EXPECT_EQ(user.EmployeeName(), QStringLiteral("DELA CRUZ, ROSARIO MANALO"));

@@ -34,17 +34,33 @@ BEGIN
 END
 $$;
 
--- What the program records itself (a reprint writes nothing else).
+-- What the program records itself (a reprint writes nothing else): only the
+-- actions it declares, by a session bound to an employee, under the
+-- workstation the binding names.
 CREATE OR REPLACE FUNCTION public.chemodesk_audit_event(p_action text, p_object text)
 RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
+    IF chemodesk_private.enforced() AND (SELECT employee_id FROM chemodesk_private.bound()) IS NULL
+    THEN
+        RAISE EXCEPTION USING
+            MESSAGE = 'You don''t have enough rights to perform this operation.',
+            ERRCODE = 'CDR01';
+    END IF;
+    IF p_action IS DISTINCT FROM 'charge slip reprinted' OR length(coalesce(p_object, '')) > 60
+    THEN
+        RAISE EXCEPTION USING
+            MESSAGE = 'The audit trail takes only the events the program records.',
+            ERRCODE = 'CDR01';
+    END IF;
     PERFORM chemodesk_private.write_audit(p_action, p_object, NULL, NULL);
 END
 $$;
 
--- The trail, for the IT and for employees with the maintenance right.
+-- The trail, for the IT and for employees with the maintenance right. A code
+-- refused, or announced and never found right, is in it however the session
+-- that typed it ended.
 CREATE OR REPLACE FUNCTION public.chemodesk_audit_trail(p_since timestamp)
 RETURNS TABLE ("At" timestamp, "EmployeeID" text, "Workstation" text, "Login" text,
                "Action" text, "Object" text, "Before" text, "After" text)
@@ -57,11 +73,30 @@ BEGIN
             ERRCODE = 'CDR01';
     END IF;
     RETURN QUERY
-    SELECT a.at::timestamp(0), a.employee_id, a.workstation, a.db_user, a.action, a.object,
-           a.before::text, a.after::text
-    FROM chemodesk_private.audit a
-    WHERE a.at >= coalesce(p_since, '-infinity')
-    ORDER BY a.audit_id;
+    SELECT t.at::timestamp(0), t.employee_id, t.workstation, t.db_user, t.action, t.object,
+           t.before, t.after
+    FROM (SELECT a.at, 0 AS source, a.audit_id AS id, a.employee_id, a.workstation, a.db_user,
+                 a.action, a.object, a.before::text AS before, a.after::text AS after
+          FROM chemodesk_private.audit a
+          WHERE a.at >= coalesce(p_since, '-infinity')
+          UNION ALL
+          SELECT c.made, 1, c.attempt_id, c.employee_id, c.workstation, c.db_user,
+                 c.kind || ' refused', NULL, NULL, NULL
+          FROM chemodesk_private.code_attempt c
+          WHERE c.made >= coalesce(p_since, '-infinity')
+            AND c.kind <> 'unlock'
+            AND (c.outcome = 'refused'
+                 -- Never checked, or checked and the answer undone: a guess all the same
+                 -- once it is old, or another attempt or a lock came after it.
+                 OR (c.outcome IS NULL
+                     AND (c.made < clock_timestamp() - interval '2 minutes'
+                          OR EXISTS (SELECT 1 FROM chemodesk_private.code_attempt l
+                                     WHERE l.employee_id = c.employee_id
+                                       AND l.attempt_id > c.attempt_id)
+                          OR EXISTS (SELECT 1 FROM chemodesk_private.code_lock k
+                                     WHERE k.employee_id = c.employee_id))))
+         ) t
+    ORDER BY t.at, t.source, t.id;
 END
 $$;
 

@@ -58,8 +58,13 @@ ALTER DEFAULT PRIVILEGES FOR ROLE chemodesk_owner IN SCHEMA clinical_area, patie
     password
     GRANT USAGE, SELECT ON SEQUENCES TO chemodesk_workstation;
 
--- No screen deletes a charge: a cancellation keeps the line with its status.
-REVOKE DELETE ON clinical_area.tbcancercharges FROM chemodesk_workstation;
+-- No screen deletes a charge or changes what it charged: a cancellation
+-- keeps the line with its status, and marking a line receivable is the only
+-- other change. Without a table-wide UPDATE, a workstation cannot take the
+-- charges' table lock that would stall every ward either.
+REVOKE UPDATE, DELETE, TRUNCATE ON clinical_area.tbcancercharges FROM chemodesk_workstation;
+GRANT UPDATE (requeststatus, canceldate, cancelledby, cancelreason, isreceivable)
+    ON clinical_area.tbcancercharges TO chemodesk_workstation;
 
 -- The employees are read through their view alone (password.sql).
 REVOKE ALL ON password.tbpasswordmaster FROM chemodesk_workstation;
@@ -73,14 +78,24 @@ GRANT SELECT ON public.chemodesk_meta TO chemodesk_workstation;
 REVOKE ALL ON ALL TABLES IN SCHEMA chemodesk_private FROM PUBLIC, chemodesk_workstation;
 
 -- The guard's doors, and only those, are open to workstations.
-REVOKE ALL ON FUNCTION public.chemodesk_sign_in(text, text, text) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION public.chemodesk_sign_in(text, text, text) TO chemodesk_workstation;
-REVOKE ALL ON FUNCTION public.chemodesk_resume(text) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION public.chemodesk_resume(text) TO chemodesk_workstation;
-REVOKE ALL ON FUNCTION public.chemodesk_check_access(text, text, text) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION public.chemodesk_check_access(text, text, text)
-    TO chemodesk_workstation;
-REVOKE ALL ON FUNCTION public.chemodesk_audit_event(text, text) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION public.chemodesk_audit_event(text, text) TO chemodesk_workstation;
-REVOKE ALL ON FUNCTION public.chemodesk_audit_trail(timestamp) FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION public.chemodesk_audit_trail(timestamp) TO chemodesk_workstation;
+DO $$
+DECLARE
+    f text;
+BEGIN
+    FOREACH f IN ARRAY ARRAY[
+        'public.chemodesk_sign_in_attempt(text, text)',
+        'public.chemodesk_sign_in(bigint, text, text)',
+        'public.chemodesk_resume(text, text)',
+        'public.chemodesk_keep_alive()',
+        'public.chemodesk_sign_out()',
+        'public.chemodesk_check_access_attempt(text)',
+        'public.chemodesk_check_access(bigint, text, text)',
+        'public.chemodesk_unlock(text)',
+        'public.chemodesk_audit_event(text, text)',
+        'public.chemodesk_audit_trail(timestamp)']
+    LOOP
+        EXECUTE format('REVOKE ALL ON FUNCTION %s FROM PUBLIC', f);
+        EXECUTE format('GRANT EXECUTE ON FUNCTION %s TO chemodesk_workstation', f);
+    END LOOP;
+END
+$$;

@@ -48,6 +48,17 @@ BEGIN
         END IF;
         RETURN NEW;
     END IF;
+    -- What was charged stays as it was posted, and a cancellation is final.
+    IF (NEW.hospnum, NEW.idnum, NEW.itemid, NEW.amount, NEW.quantity, NEW.revenueid,
+        NEW.chargeslip, NEW.transdate)
+       IS DISTINCT FROM (OLD.hospnum, OLD.idnum, OLD.itemid, OLD.amount, OLD.quantity,
+                         OLD.revenueid, OLD.chargeslip, OLD.transdate)
+       OR (upper(coalesce(OLD.requeststatus, '')) = 'C'
+           AND upper(coalesce(NEW.requeststatus, '')) <> 'C') THEN
+        RAISE EXCEPTION USING
+            MESSAGE = 'A saved charge cannot be changed, and a cancelled one stays cancelled.',
+            ERRCODE = 'CDR01';
+    END IF;
     IF upper(coalesce(NEW.requeststatus, '')) = 'C'
        AND upper(coalesce(OLD.requeststatus, '')) <> 'C'
        AND NOT chemodesk_private.has_right('isCancelCharges') THEN
@@ -66,7 +77,15 @@ END
 $$;
 
 -- Requests: a pharmacy request needs the pharmacy right, any other the
--- supply room's.
+-- supply room's; a change needs the right of the row as it was and as it
+-- becomes, so that relabelling a request cannot reach another room's.
+CREATE OR REPLACE FUNCTION chemodesk_private.request_right(p_type text)
+RETURNS text
+LANGUAGE sql IMMUTABLE
+AS $$
+SELECT CASE WHEN upper(coalesce(p_type, '')) = 'PH' THEN 'isPHRequest' ELSE 'isCSRReqeust' END
+$$;
+
 CREATE OR REPLACE FUNCTION chemodesk_private.guard_requests()
 RETURNS trigger
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
@@ -75,9 +94,11 @@ BEGIN
     IF NOT chemodesk_private.enforced() THEN
         RETURN coalesce(NEW, OLD);
     END IF;
-    IF NOT chemodesk_private.has_right(
-            CASE WHEN upper(coalesce((coalesce(NEW, OLD)).requesttype, '')) = 'PH'
-                 THEN 'isPHRequest' ELSE 'isCSRReqeust' END) THEN
+    IF (TG_OP <> 'DELETE'
+        AND NOT chemodesk_private.has_right(chemodesk_private.request_right(NEW.requesttype)))
+       OR (TG_OP <> 'INSERT'
+           AND NOT chemodesk_private.has_right(chemodesk_private.request_right(OLD.requesttype)))
+    THEN
         RAISE EXCEPTION USING
             MESSAGE = 'You don''t have enough rights to perform this operation.',
             ERRCODE = 'CDR01';
