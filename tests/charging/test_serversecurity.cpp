@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -303,6 +304,69 @@ TEST_F(ServerSecurity, TheSignInBindsTheServerSessionAndKeepsNoCodeOrPasswordInI
     EXPECT_FALSE(text.toLower().contains("password"));
 }
 
+// Every table a workstation may write is refused to a session bound to no
+// one, whatever the statement touches; bound, the same statements pass.
+TEST_F(ServerSecurity, ASessionBoundToNoOneWritesNoTable)
+{
+    test::ensureWorkstationLogin(*db);
+    Recordset tables = db->executeNative(QStringLiteral(
+        "SELECT n.nspname, c.relname, "
+        "has_table_privilege('chemodesk_workstation', c.oid, 'INSERT'), "
+        "has_table_privilege('chemodesk_workstation', c.oid, 'DELETE'), "
+        "(SELECT min(p.column_name) FROM information_schema.column_privileges p "
+        " WHERE p.grantee = 'chemodesk_workstation' AND p.privilege_type = 'UPDATE' "
+        "   AND p.table_schema = n.nspname AND p.table_name = c.relname) "
+        "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.relkind = 'r' AND n.nspname NOT IN ('pg_catalog', 'information_schema', "
+        "'chemodesk_private', 'public') ORDER BY 1, 2"));
+    auto unbound = test::workstation(*db);
+    auto bound = test::workstation(*db, QStringLiteral("1001"), QStringLiteral("ROSE1001"));
+    int writable = 0;
+    for (; !tables.atEnd(); tables.MoveNext()) {
+        const QString table =
+            tables.Fields(0).toString() + QLatin1Char('.') + tables.Fields(1).toString();
+        QStringList statements;
+        if (tables.Fields(2).toBool())
+            statements << QStringLiteral("INSERT INTO %1 SELECT * FROM %1 WHERE false").arg(table);
+        if (tables.Fields(3).toBool())
+            statements << QStringLiteral("DELETE FROM %1 WHERE false").arg(table);
+        if (!tables.Fields(4).IsNull())
+            statements << QStringLiteral("UPDATE %1 SET %2 = %2 WHERE false")
+                              .arg(table, tables.Fields(4).toString());
+        if (!statements.isEmpty())
+            ++writable;
+        for (const QString &text : statements) {
+            EXPECT_EQ(refusal([&] { unbound->executeNative(text); }), NoRights)
+                << text.toStdString();
+            EXPECT_EQ(refusal([&] { bound->executeNative(text); }), QString())
+                << text.toStdString();
+        }
+    }
+    EXPECT_GT(writable, 40);
+    // The hospital's settings are the IT's alone, bound or not.
+    EXPECT_FALSE(refusal([&] {
+                     bound->executeNative(QStringLiteral("UPDATE patient_data.tbhospitalinfo SET "
+                                                         "opdpassword = 'X'"));
+                 }).isEmpty());
+}
+
+// Changes of the stock, counters, patients and settings are in the trail, a
+// row per statement.
+TEST_F(ServerSecurity, StockCountersAndPatientsAreInTheTrail)
+{
+    auto ws = test::workstation(*db, QStringLiteral("1001"), QStringLiteral("ROSE1001"));
+    ws->executeNative(QStringLiteral("UPDATE inventory.tbinvent SET onhand = onhand + 1 WHERE "
+                                     "itemid = '10001'"));
+    ws->executeNative(QStringLiteral("UPDATE clinical_area.tbcancerrequestnum SET requestnum = "
+                                     "requestnum + 1"));
+    for (const char *action : {"stock changed", "counter changed"}) {
+        Recordset rows = trail(QLatin1String(action));
+        ASSERT_EQ(rows.RecordCount(), 1) << action;
+        EXPECT_EQ(rows.Fields(QStringLiteral("EmployeeID")).toString(), QStringLiteral("1001"));
+        EXPECT_TRUE(rows.Fields(QStringLiteral("Before")).toString().startsWith(QLatin1Char('[')));
+    }
+}
+
 // What a second session of the same login sees of a colleague's statements:
 // the sign-in, the confirmation and the resumption after a broken connection
 // name no code and no token.
@@ -384,6 +448,15 @@ TEST_F(ServerSecurity, AResumeTokenServesOnceForItsWorkstationAndEndsWithItsSess
                       pid);
     db->executeNative(QStringLiteral("SELECT pg_terminate_backend(") + pid + QLatin1Char(')'));
     third.reset();
+    // Ended once the server has let the process go.
+    for (int wait = 0; wait < 250; ++wait) {
+        if (db->executeNative(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = ") +
+                              pid)
+                .Fields(0)
+                .toLongLong() == 0)
+            break;
+        QThread::msleep(20);
+    }
     EXPECT_TRUE(resume(*ws, token, "TEST-WS").isEmpty());
 }
 

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 using namespace chemodesk;
 
 namespace {
@@ -150,6 +152,34 @@ TEST(OpeningTheFile, DamageFoundInUseStopsEveryWrite)
     });
     EXPECT_TRUE(refused.contains(QLatin1String("damaged"))) << refused.toStdString();
     EXPECT_TRUE(refused.contains(QLatin1String("backup"))) << refused.toStdString();
+}
+
+// Employees and their codes are in the file: one others may read is made the
+// owner's alone at opening (what the owner may do kept as it was), or, when
+// it is someone else's, named in a warning.
+TEST(OpeningTheFile, AFileOthersCanReadIsMadePrivateOrNamed)
+{
+    QTemporaryDir dir;
+    const QString path = demoCopy(dir);
+    const auto others = QFile::ReadGroup | QFile::ReadOther;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | others);
+    QString warning = QStringLiteral("unset");
+    hospital::openEmbedded(path, hospital::MissingFile::Refuse, &warning).reset();
+    EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+    EXPECT_EQ(QFile::permissions(path) & (others | QFile::WriteOther), QFile::Permissions());
+    EXPECT_TRUE(QFile::permissions(path) & QFile::WriteOwner);
+
+    QFile::setPermissions(path, QFile::ReadOwner | others);
+    EXPECT_TRUE(hospital::makeFilePrivate(path).isEmpty());
+    EXPECT_EQ(QFile::permissions(path) & (QFile::WriteOwner | others), QFile::Permissions());
+
+    // Someone else's file: told, not changed.
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | others);
+    if (::chown(QFile::encodeName(path).constData(), ::geteuid() + 1, ::getegid()) != 0)
+        GTEST_SKIP() << "this account cannot hand a file to another";
+    const QString told = hospital::makeFilePrivate(path);
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(path))) << told.toStdString();
+    EXPECT_TRUE(QFile::permissions(path) & QFile::ReadOther);
 }
 
 TEST(OpeningTheFile, AReadOnlyFileIsReadAndASaveIsRefusedClearly)

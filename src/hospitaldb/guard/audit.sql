@@ -165,6 +165,105 @@ CREATE TRIGGER chemodesk_audit AFTER INSERT OR UPDATE OR DELETE
     ON clinical_area.tbcancerusersetting
     FOR EACH ROW EXECUTE FUNCTION chemodesk_private.audit_row('rights');
 
+-- Whatever a workstation writes needs a session bound to an employee: one
+-- check per statement, on every table of the hospital's schemas.
+CREATE OR REPLACE FUNCTION chemodesk_private.require_bound()
+RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    IF chemodesk_private.enforced()
+       AND (SELECT employee_id FROM chemodesk_private.bound()) IS NULL THEN
+        RAISE EXCEPTION USING
+            MESSAGE = 'You don''t have enough rights to perform this operation.',
+            ERRCODE = 'CDR01';
+    END IF;
+    RETURN NULL;
+END
+$$;
+
+-- A statement's change of a table kept by statement: one row of the trail,
+-- the rows before and after as lists. Cheaper than a row each where a save
+-- writes many (the stock, its cards, the counters).
+CREATE OR REPLACE FUNCTION chemodesk_private.audit_statement()
+RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    b jsonb;
+    a jsonb;
+BEGIN
+    IF TG_OP <> 'INSERT' THEN
+        SELECT jsonb_agg(to_jsonb(o)) INTO b FROM old_rows o;
+    END IF;
+    IF TG_OP <> 'DELETE' THEN
+        SELECT jsonb_agg(to_jsonb(n)) INTO a FROM new_rows n;
+    END IF;
+    IF (b IS NULL AND a IS NULL) OR b = a THEN
+        RETURN NULL;
+    END IF;
+    PERFORM chemodesk_private.write_audit(
+        TG_ARGV[0] || ' ' || CASE TG_OP WHEN 'INSERT' THEN 'saved'
+                                        WHEN 'DELETE' THEN 'deleted' ELSE 'changed' END,
+        TG_TABLE_SCHEMA || '.' || TG_TABLE_NAME, b, a);
+    RETURN NULL;
+END
+$$;
+
+DO $$
+DECLARE
+    r record;
+    kept text[][] := ARRAY[
+        ['inventory', 'tbinvent', 'stock'],
+        ['inventory', 'tbinvstockcard', 'stock card'],
+        ['billing', 'tbassessmentnum', 'counter'],
+        ['clinical_area', 'tbcancerrequestnum', 'counter'],
+        ['clinical_area', 'tbgenericchargeslip', 'counter'],
+        ['clinical_area', 'tbpulmorequestnum', 'counter'],
+        ['patient_data', 'tbmaster', 'patient'],
+        ['patient_data', 'tbhospitalinfo', 'settings'],
+        ['clinical_area', 'tbcancer_settings', 'settings'],
+        ['hemodialysis', 'tbhemo_settings', 'settings'],
+        ['hemodialysis', 'tbkidneysettings', 'settings']];
+    i integer;
+BEGIN
+    FOR r IN
+        SELECT n.nspname, c.relname
+        FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+        WHERE n.nspname IN ('clinical_area', 'patient_data', 'station', 'build_file', 'billing',
+                            'hemodialysis', 'inventory', 'laboratory', 'radiology', 'reports',
+                            'password')
+          AND c.relkind = 'r'
+    LOOP
+        EXECUTE format('DROP TRIGGER IF EXISTS chemodesk_bound ON %I.%I', r.nspname, r.relname);
+        EXECUTE format('CREATE TRIGGER chemodesk_bound BEFORE INSERT OR UPDATE OR DELETE ON %I.%I '
+                       'FOR EACH STATEMENT EXECUTE FUNCTION chemodesk_private.require_bound()',
+                       r.nspname, r.relname);
+    END LOOP;
+    FOR i IN 1 .. array_length(kept, 1) LOOP
+        CONTINUE WHEN to_regclass(format('%I.%I', kept[i][1], kept[i][2])) IS NULL;
+        EXECUTE format('DROP TRIGGER IF EXISTS chemodesk_audit_insert ON %I.%I',
+                       kept[i][1], kept[i][2]);
+        EXECUTE format('CREATE TRIGGER chemodesk_audit_insert AFTER INSERT ON %I.%I '
+                       'REFERENCING NEW TABLE AS new_rows FOR EACH STATEMENT '
+                       'EXECUTE FUNCTION chemodesk_private.audit_statement(%L)',
+                       kept[i][1], kept[i][2], kept[i][3]);
+        EXECUTE format('DROP TRIGGER IF EXISTS chemodesk_audit_update ON %I.%I',
+                       kept[i][1], kept[i][2]);
+        EXECUTE format('CREATE TRIGGER chemodesk_audit_update AFTER UPDATE ON %I.%I '
+                       'REFERENCING OLD TABLE AS old_rows NEW TABLE AS new_rows '
+                       'FOR EACH STATEMENT EXECUTE FUNCTION chemodesk_private.audit_statement(%L)',
+                       kept[i][1], kept[i][2], kept[i][3]);
+        EXECUTE format('DROP TRIGGER IF EXISTS chemodesk_audit_delete ON %I.%I',
+                       kept[i][1], kept[i][2]);
+        EXECUTE format('CREATE TRIGGER chemodesk_audit_delete AFTER DELETE ON %I.%I '
+                       'REFERENCING OLD TABLE AS old_rows FOR EACH STATEMENT '
+                       'EXECUTE FUNCTION chemodesk_private.audit_statement(%L)',
+                       kept[i][1], kept[i][2], kept[i][3]);
+    END LOOP;
+END
+$$;
+
 -- No one edits the trail afterwards, not even the owner's maintenance login.
 DROP TRIGGER IF EXISTS chemodesk_append_only ON chemodesk_private.audit;
 CREATE TRIGGER chemodesk_append_only BEFORE UPDATE OR DELETE ON chemodesk_private.audit

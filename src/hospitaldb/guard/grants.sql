@@ -66,6 +66,10 @@ REVOKE UPDATE, DELETE, TRUNCATE ON clinical_area.tbcancercharges FROM chemodesk_
 GRANT UPDATE (requeststatus, canceldate, cancelledby, cancelreason, isreceivable)
     ON clinical_area.tbcancercharges TO chemodesk_workstation;
 
+-- The hospital's settings (the out-patient password among them) are read by
+-- the screens and set by the IT alone.
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON patient_data.tbhospitalinfo FROM chemodesk_workstation;
+
 -- The employees are read through their view alone (password.sql).
 REVOKE ALL ON password.tbpasswordmaster FROM chemodesk_workstation;
 GRANT SELECT ON password.tbpasswordmaster TO chemodesk_workstation;
