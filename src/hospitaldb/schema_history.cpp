@@ -121,6 +121,17 @@ std::vector<db::TableDef> requestLookups()
                          {index({"IdNum", "RequestDate"})}}};
 }
 
+// Step 12: a stock card whose movement is still to reach its item's balance, found through the
+// index without reading the item's history.
+std::vector<db::TableDef> stockCardPending()
+{
+    return {db::TableDef{QStringLiteral("INVENTORY"),
+                         QStringLiteral("tbInvStockCard"),
+                         db::columns(QStringLiteral("BalancePending bit default 0")),
+                         {},
+                         {index({"ItemID", "LocationID", "BalancePending"})}}};
+}
+
 } // namespace
 
 const std::vector<db::SchemaStep> &schemaSteps()
