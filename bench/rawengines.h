@@ -11,6 +11,7 @@
 #include "widgets/messages.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <vector>
 
 namespace chemodesk::bench {
@@ -359,64 +361,18 @@ private:
     QByteArray error_;
 };
 
-// Runs a save through the layer once per iteration, after two runs that warm
-// the translations and prepared statements (a statement is prepared on the
-// server when it repeats); counts per save the texts sent and the statements
-// the engine received, as the connection counts them (a trace would add its
-// own cost to the layer's).
-// `s.sweep()`, where the saving has one, runs after each save outside the
-// measurement and takes its rows away, as the raw side's sweep does for its
-// replay: both then save into the same table. A table left to grow tenfold
-// within a run, while its statistics still describe it as it was, keeps the
-// server on a plan made for the small table (a scan where an index would
-// serve), which no ward sees: autovacuum gathers them again long before.
-template <class Saving> void runThroughLayer(benchmark::State &state, Saving &s)
+// Runs the raw side's work once per iteration (work that only reads); a
+// failure ends the benchmark with the engine's words.
+template <class Raw> void runRaw(benchmark::State &state, Raw &raw)
 {
-    if (s.target.isEmpty()) {
-        state.SkipWithError("CHEMODESK_BENCH_PG not set");
-        return;
-    }
-    s.save();
-    s.save();
-    const long sent = s.counting->statements;
-    const qint64 received = s.database->engineStatements();
-    qint64 swept = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(s.save());
-        if constexpr (requires { s.sweep(); }) {
-            state.PauseTiming();
-            const qint64 before = s.database->engineStatements();
-            s.sweep();
-            swept += s.database->engineStatements() - before;
-            state.ResumeTiming();
-        }
-    }
-    const double n = double(state.iterations());
-    state.counters["statements"] = double(s.counting->statements - sent) / n;
-    state.counters["engine_statements"] =
-        double(s.database->engineStatements() - received - swept) / n;
-}
-
-// Runs the raw side's work once per iteration; a failure ends the benchmark
-// with the engine's words.
-// `sweep`, when given, runs after each iteration outside the measurement: it
-// takes away the rows a replayed save added, so that a replay, whose values are
-// the same every time, finds no more rows than the layer's save with its own.
-template <class Raw> void runRaw(benchmark::State &state, Raw &raw, Raw *sweep = nullptr)
-{
-    if (!raw.error().isEmpty() || (sweep && !sweep->error().isEmpty())) {
-        state.SkipWithError((raw.error().isEmpty() ? sweep->error() : raw.error()).constData());
+    if (!raw.error().isEmpty()) {
+        state.SkipWithError(raw.error().constData());
         return;
     }
     for (auto _ : state) {
         if (!raw.run()) {
             state.SkipWithError(raw.error().constData());
             return;
-        }
-        if (sweep) {
-            state.PauseTiming();
-            sweep->run();
-            state.ResumeTiming();
         }
     }
     state.counters["engine_statements"] = double(raw.statements());
