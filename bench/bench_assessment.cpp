@@ -4,6 +4,8 @@
 // PostgreSQL; each beside the same engine statements, recorded through the
 // layer, sent straight to the engine (each prepared once, the layer's engine
 // settings, one transaction, none of the layer's own savepoints).
+// The two sides take turns, the same number of saves each, from one restored
+// start (see runInterleaved in rawengines.h).
 // Run: build/bench/bench_assessment
 
 #include "rawengines.h"

@@ -4,7 +4,10 @@
 // embedded database and, with CHEMODESK_BENCH_PG set to a postgresql:// server
 // URL, on PostgreSQL. Pricing and saving each stand beside the same engine
 // statements, recorded through the layer, sent straight to the engine as a
-// careful programmer would (see "the raw engines" below). Statements are
+// careful programmer would (see "the raw engines" below); the saves take
+// turns with their raw side, the same number each, from one restored start
+// (rawengines.h). A slip is also saved after 100,000 earlier issues of each
+// of its medicines, beside the same slip on a new database. Statements are
 // counted on the way to the database. Windows are drawn off screen.
 // Run: build/bench/bench_charging
 

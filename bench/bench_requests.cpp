@@ -4,6 +4,8 @@
 // through libpq to PostgreSQL as a careful programmer would (see
 // rawengines.h). PostgreSQL runs with CHEMODESK_BENCH_PG set to a
 // postgresql:// server URL.
+// The two sides take turns, the same number of saves each, from one restored
+// start (see runInterleaved in rawengines.h).
 // Run: build/bench/bench_requests
 
 #include "requests/requestsave.h"

@@ -170,6 +170,9 @@ const std::vector<db::SchemaStep> &schemaSteps()
         // 11: the patients' names kept beside their registrations, so that one index of the
         // registrations gives each mode of the patient list its first rows in order.
         {11, schema::history::patientListNames(), schema::history::patientListNameUpkeep},
+        // 12: the stock balance kept by each issue's own movement, not summed again from the
+        // item's whole card; the cards already written are in their balances.
+        {12, stockCardPending(), {}},
     };
     return steps;
 }

@@ -10,12 +10,13 @@ using sql::quote;
 
 // Beyond a float's rounding of a sum of quantities.
 const char *const Differing =
-    "SELECT I.ItemID, I.LocationID, isnull(I.OnHand, 0) AS OnHand, C.CardSum "
-    "FROM INVENTORY..tbinvent I INNER JOIN "
-    "(SELECT ItemID, LocationID, sum(isnull(QuantityIn, 0) - isnull(QuantityOut, 0)) AS CardSum "
-    "FROM INVENTORY..tbInvStockCard GROUP BY ItemID, LocationID) C "
+    "SELECT I.ItemID, I.LocationID, isnull(I.OnHand, 0) AS OnHand, "
+    "sum(isnull(C.QuantityIn, 0) - isnull(C.QuantityOut, 0)) AS CardSum "
+    "FROM INVENTORY..tbinvent I INNER JOIN INVENTORY..tbInvStockCard C "
     "ON C.ItemID = I.ItemID AND C.LocationID = I.LocationID "
-    "WHERE abs(isnull(I.OnHand, 0) - C.CardSum) > 0.0000001 "
+    "GROUP BY I.ItemID, I.LocationID, I.OnHand "
+    "HAVING abs(isnull(I.OnHand, 0) - sum(isnull(C.QuantityIn, 0) - isnull(C.QuantityOut, 0))) "
+    "> 0.0000001 "
     "ORDER BY I.LocationID, I.ItemID";
 
 } // namespace
