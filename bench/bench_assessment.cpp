@@ -124,7 +124,7 @@ template <typename Raw> void SaveAssessment(benchmark::State &state, bool postgr
             bench::rawWork(recorded, true,
                            postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")));
     if (!raw.error().isEmpty() || !restorer.error().isEmpty()) {
-        state.SkipWithError((raw.error() + restorer.error()).constData());
+        state.SkipWithError(QByteArray(raw.error() + restorer.error()).constData());
         return;
     }
     bench::runInterleaved(state, bench::layerSide([&s] { s.save(); }), {"raw", bench::runOf(raw)},

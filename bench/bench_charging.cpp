@@ -387,7 +387,7 @@ template <class Raw> void SaveSlip(benchmark::State &state, bool postgres, bool 
                 postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
     Raw raw(s.target, work);
     if (!raw.error().isEmpty() || !restorer.error().isEmpty()) {
-        state.SkipWithError((raw.error() + restorer.error()).constData());
+        state.SkipWithError(QByteArray(raw.error() + restorer.error()).constData());
         return;
     }
     runInterleaved(state, layerSide([&s] { s.save(); }), {"raw", runOf(raw)}, runOf(restorer));

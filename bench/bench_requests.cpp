@@ -107,7 +107,7 @@ template <typename Raw> void SaveRequest(benchmark::State &state, bool postgres)
             rawWork(recorded, true,
                     postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")));
     if (!raw.error().isEmpty() || !restorer.error().isEmpty()) {
-        state.SkipWithError((raw.error() + restorer.error()).constData());
+        state.SkipWithError(QByteArray(raw.error() + restorer.error()).constData());
         return;
     }
     runInterleaved(state, layerSide([&s] { s.save(); }), {"raw", runOf(raw)}, runOf(restorer));
