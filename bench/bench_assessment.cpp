@@ -4,6 +4,8 @@
 // PostgreSQL; each beside the same engine statements, recorded through the
 // layer, sent straight to the engine (each prepared once, the layer's engine
 // settings, one transaction, none of the layer's own savepoints).
+// The two sides take turns, the same number of saves each, from one restored
+// start (see runInterleaved in rawengines.h).
 // Run: build/bench/bench_assessment
 
 #include "rawengines.h"
@@ -13,7 +15,6 @@
 #include "session/globals.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -64,102 +65,88 @@ std::vector<AssessmentLine> eightItems()
 
 struct Saving {
     explicit Saving(bool postgres)
-        : target(bench::demoTarget(postgres, dir, QStringLiteral("assessment")))
+        : postgres(postgres), target(bench::demoTarget(postgres, dir, QStringLiteral("assessment")))
     {
         if (target.isEmpty())
             return;
         database = hospital::openDatabase(target);
         counting = std::make_unique<bench::CountingConnection>(*database);
-        database->setEngineTrace([this](const QString &sql) {
-            ++engineStatements;
-            if (recording)
-                recorded << sql;
-        });
     }
     ~Saving() { session::resetGlobals(); }
     Saving(const Saving &) = delete;
     Saving &operator=(const Saving &) = delete;
 
-    QString save() { return last = saveAssessment(*counting, head, lines); }
-    // The measured save's rows taken away.
-    void sweep()
+    QString save() { return saveAssessment(*counting, head, lines); }
+    // The assessment counter set back as it is now; the saved rows go with the
+    // rows above each table's numbers.
+    QStringList restore()
     {
-        database->executeNative(
-            QStringLiteral("DELETE FROM %1 WHERE RefNum = '%2'")
-                .arg(database->translator().tableName(QStringLiteral("BILLING"),
-                                                      QStringLiteral("tbCashAssessment")),
-                     last));
-    }
-    QStringList recordedSave()
-    {
-        save();
-        recording = true;
-        save();
-        recording = false;
-        return recorded;
+        const QString counter =
+            database->Execute(QStringLiteral("SELECT AssessmentNum FROM BILLING..tbAssessmentNum"))
+                .Fields(0)
+                .toString();
+        return bench::restoreWork(
+            *database, postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"),
+            {QStringLiteral("UPDATE %1 SET AssessmentNum = %2")
+                 .arg(database->translator().tableName(QStringLiteral("BILLING"),
+                                                       QStringLiteral("tbAssessmentNum")),
+                      counter)});
     }
 
     QTemporaryDir dir;
+    bool postgres;
     QString target;
     std::unique_ptr<db::HostedConnection> database;
     std::unique_ptr<bench::CountingConnection> counting;
     AssessmentHeader head = header();
     std::vector<AssessmentLine> lines = eightItems();
-    long engineStatements = 0;
-    bool recording = false;
-    QStringList recorded;
-    QString last;
 };
 
-void SaveAssessmentThroughLayer(benchmark::State &state, bool postgres)
-{
-    Saving s(postgres);
-    bench::runThroughLayer(state, s);
-}
-
-// The raw side replays one recorded save, its reference number included: the
-// rows each run adds are taken away outside the measurement, so that the
-// replayed remarks update finds only its own eight rows, as the layer's does.
-template <typename Raw>
-void SaveAssessmentRaw(benchmark::State &state, bool postgres, const char *begin)
+// The save through the layer, with no trace, and its engine statements
+// (recorded through the layer on one save before) sent raw: each prepared
+// once, the layer's engine settings, one transaction, none of the layer's own
+// savepoints; taking turns from the same start.
+template <typename Raw> void SaveAssessment(benchmark::State &state, bool postgres)
 {
     Saving s(postgres);
     if (s.target.isEmpty()) {
         state.SkipWithError("CHEMODESK_BENCH_PG not set");
         return;
     }
-    const QStringList work = bench::rawWork(s.recordedSave(), true, QLatin1String(begin));
-    const QString ref =
-        QRegularExpression(QStringLiteral("'(OC\\d+)'"))
-            .match(work.filter(QStringLiteral("remarks"), Qt::CaseInsensitive).value(0))
-            .captured(1);
-    const QString table = s.database->translator().tableName(QStringLiteral("BILLING"),
-                                                             QStringLiteral("tbCashAssessment"));
-    s.counting.reset();
-    s.database.reset();
-    Raw raw(s.target, work);
-    Raw sweep(s.target, {QStringLiteral("DELETE FROM %1 WHERE RefNum = '%2'").arg(table, ref)});
-    if (ref.isEmpty()) {
-        state.SkipWithError("the recorded save's reference number was not found");
+    const QStringList start = bench::tableRows(*s.database);
+    Raw restorer(s.target, s.restore());
+    QStringList recorded;
+    s.database->setEngineTrace([&recorded](const QString &sql) { recorded << sql; });
+    s.save();
+    s.database->setEngineTrace({});
+    restorer.run();
+    Raw raw(s.target,
+            bench::rawWork(recorded, true,
+                           postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")));
+    if (!raw.error().isEmpty() || !restorer.error().isEmpty()) {
+        state.SkipWithError(QByteArray(raw.error() + restorer.error()).constData());
         return;
     }
-    bench::runRaw(state, raw, &sweep);
+    bench::runInterleaved(state, bench::layerSide([&s] { s.save(); }), {"raw", bench::runOf(raw)},
+                          bench::runOf(restorer));
+    state.counters["engine_statements"] = double(raw.statements());
+    if (!state.error_occurred() && bench::tableRows(*s.database) != start)
+        state.SkipWithError("the restored database differs from the start");
 }
 
-void SaveAssessmentRawSqlite(benchmark::State &state)
+void SaveAssessmentSqlite(benchmark::State &state)
 {
-    SaveAssessmentRaw<bench::RawSqlite>(state, false, "BEGIN IMMEDIATE");
+    SaveAssessment<bench::RawSqlite>(state, false);
 }
 
-void SaveAssessmentRawPostgres(benchmark::State &state)
+void SaveAssessmentPostgres(benchmark::State &state)
 {
-    SaveAssessmentRaw<bench::RawPostgres>(state, true, "BEGIN");
+    SaveAssessment<bench::RawPostgres>(state, true);
 }
 
-BENCHMARK_CAPTURE(SaveAssessmentThroughLayer, sqlite, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveAssessmentRawSqlite)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(SaveAssessmentThroughLayer, postgresql, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SaveAssessmentRawPostgres)->Unit(benchmark::kMicrosecond);
+// The same number of saves on either side, set here.
+BENCHMARK(SaveAssessmentSqlite)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(1000);
+BENCHMARK(SaveAssessmentPostgres)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(200);
 
 } // namespace
 

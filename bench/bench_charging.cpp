@@ -4,7 +4,10 @@
 // embedded database and, with CHEMODESK_BENCH_PG set to a postgresql:// server
 // URL, on PostgreSQL. Pricing and saving each stand beside the same engine
 // statements, recorded through the layer, sent straight to the engine as a
-// careful programmer would (see "the raw engines" below). Statements are
+// careful programmer would (see "the raw engines" below); the saves take
+// turns with their raw side, the same number each, from one restored start
+// (rawengines.h). A slip is also saved after 100,000 earlier issues of each
+// of its medicines, beside the same slip on a new database. Statements are
 // counted on the way to the database. Windows are drawn off screen.
 // Run: build/bench/bench_charging
 
@@ -284,15 +287,14 @@ std::vector<ChargeLine> twentyLines()
     return lines;
 }
 
-// Records what the screens send and what the engine receives.
-// The save runs in a session of its own, signed in as a workstation is: the
-// hospital's settings read (the stock check among them), whether or not the
-// screen's measurements ran before it.
+// A demo hospital saving slips as a workstation signed in does: the hospital's
+// settings read (the stock check among them), whether or not the screen's
+// measurements ran before it.
 struct Saving {
     // `audited`: on PostgreSQL, the server's rights check and audit trail on the charges, with
     // the session signed in as a workstation's is; off, the tables as they were without them.
-    explicit Saving(bool postgres, bool audited = true)
-        : target(demoTarget(postgres, dir, QStringLiteral("save")))
+    Saving(bool postgres, bool audited = true, const QString &name = QStringLiteral("save"))
+        : postgres(postgres), target(demoTarget(postgres, dir, name))
     {
         sharedScreen.reset();
         if (target.isEmpty())
@@ -309,15 +311,12 @@ struct Saving {
                                            QLatin1String(session::AccessCodeKey),
                                            QStringLiteral("ROSE1001"))
                              .trimmed()));
-        // Enough on the shelf for every iteration: a save that finds the
-        // stock gone is refused inside its transaction. Each issue sets the
-        // shelf's balance from its stock card, so the card's opening balance
-        // carries the stock.
-        database->Execute(QStringLiteral(
-            "Update INVENTORY..tbInvStockCard set QuantityIn = 100000000 where LocationID = '20' "
-            "and TransType = 'B'"));
+        // Enough on the shelf for every save: a save that finds the stock
+        // gone is refused inside its transaction.
         database->Execute(QStringLiteral(
             "Update INVENTORY..tbinvent set OnHand = 100000000 where LocationID = '20'"));
+        // The slip's print rows are the workstation's scratch, emptied by each save.
+        database->Execute(QStringLiteral("Delete Clinical_Area..tbCancerChargePrint"));
         counting = std::make_unique<CountingConnection>(*database);
         session::globals().DbConnection = counting.get();
         session::ReadHospitalInfoB(*counting);
@@ -329,7 +328,29 @@ struct Saving {
 
     QString save() { return saveChargeSlip(*counting, catalogue->Drug(), slipHeader(), lines); }
 
+    // What a save changes in place, set back as it is now: the slip counter
+    // and the shelf's balances.
+    QStringList restore()
+    {
+        const QString counter =
+            database
+                ->Execute(
+                    QStringLiteral("SELECT ChargeSlip FROM CLINICAL_AREA..tbGenericChargeslip"))
+                .Fields(0)
+                .toString();
+        const db::Translator &names = database->translator();
+        return restoreWork(
+            *database, postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"),
+            {QStringLiteral("UPDATE %1 SET ChargeSlip = %2")
+                 .arg(names.tableName(QStringLiteral("CLINICAL_AREA"),
+                                      QStringLiteral("tbGenericChargeslip")),
+                      counter),
+             QStringLiteral("UPDATE %1 SET OnHand = 100000000 WHERE LocationID = '20'")
+                 .arg(names.tableName(QStringLiteral("INVENTORY"), QStringLiteral("tbinvent")))});
+    }
+
     QTemporaryDir dir;
+    bool postgres;
     QString target;
     std::unique_ptr<db::HostedConnection> database;
     std::unique_ptr<CountingConnection> counting;
@@ -337,58 +358,152 @@ struct Saving {
     std::vector<ChargeLine> lines = twentyLines();
 };
 
-// The save as the screen runs it: texts translated, procedures hosted.
-void SaveSlipThroughLayer(benchmark::State &state, bool postgres, bool audited = true)
+// The engine statements of one save, recorded through the layer (the trace
+// on for that save alone), the database restored after.
+template <class Raw> QStringList recordedSave(Saving &s, Raw &restorer)
 {
-    Saving s(postgres, audited);
-    runThroughLayer(state, s);
-}
-
-// The engine statements of one save, recorded through the layer.
-QStringList recordedSave(Saving &s)
-{
-    s.save();
     QStringList recorded;
     s.database->setEngineTrace([&recorded](const QString &sql) { recorded << sql; });
     s.save();
     s.database->setEngineTrace({});
+    restorer.run();
     return recorded;
 }
 
-// The same statements in the engine's dialect through SQLite's own library,
-// each prepared once, inside one transaction per slip.
-void SaveSlipRawSqlite(benchmark::State &state)
+// The save as the screen runs it (texts translated, procedures hosted) and
+// the same engine statements through the engine's own library (each prepared
+// once, inside one transaction per slip), taking turns from the same start.
+template <class Raw> void SaveSlip(benchmark::State &state, bool postgres, bool audited)
 {
-    Saving s(false);
-    const QStringList work = rawWork(recordedSave(s), true, QStringLiteral("BEGIN IMMEDIATE"));
-    s.database.reset();
-    RawSqlite raw(s.target, work);
-    runRaw(state, raw);
-}
-
-// The same statements through libpq on a connection of its own, each
-// prepared once, inside one transaction per slip.
-void SaveSlipRawPostgres(benchmark::State &state, bool audited = true)
-{
-    Saving s(true, audited);
+    Saving s(postgres, audited);
     if (s.target.isEmpty()) {
         state.SkipWithError("CHEMODESK_BENCH_PG not set");
         return;
     }
-    const QStringList work = rawWork(recordedSave(s), true, QStringLiteral("BEGIN"));
-    s.database.reset();
-    RawPostgres raw(s.target, work);
-    runRaw(state, raw);
+    const QStringList start = tableRows(*s.database);
+    Raw restorer(s.target, s.restore());
+    const QStringList work =
+        rawWork(recordedSave(s, restorer), true,
+                postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    Raw raw(s.target, work);
+    if (!raw.error().isEmpty() || !restorer.error().isEmpty()) {
+        state.SkipWithError(QByteArray(raw.error() + restorer.error()).constData());
+        return;
+    }
+    runInterleaved(state, layerSide([&s] { s.save(); }), {"raw", runOf(raw)}, runOf(restorer));
+    state.counters["engine_statements"] = double(raw.statements());
+    if (!state.error_occurred() && tableRows(*s.database) != start)
+        state.SkipWithError("the restored database differs from the start");
 }
 
-BENCHMARK_CAPTURE(SaveSlipThroughLayer, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveSlipRawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SaveSlipThroughLayer, postgresql, true)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SaveSlipRawPostgres, audited, true)->Unit(benchmark::kMillisecond);
+// The history of issues: `issues` stock cards of each of the slip's
+// medicines at their shelf, written straight to the engine, the planner told.
+void writeIssueHistory(db::HostedConnection &c, int issues)
+{
+    const QString cards =
+        c.translator().tableName(QStringLiteral("INVENTORY"), QStringLiteral("tbInvStockCard"));
+    const QString columns = QStringLiteral(
+        "(ItemID, LocationID, TransDate, TransType, RefNum, RevenueID, QuantityIn, QuantityOut, "
+        "UnitCost, BalancePending)");
+    const QString items =
+        c.translator().tableName(QStringLiteral("INVENTORY"), QStringLiteral("tbinvent")) +
+        QStringLiteral(" I");
+    if (c.dialect() == db::Dialect::SQLite) {
+        c.executeNative(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+                                       "FROM n WHERE i < %1) INSERT INTO %2 %3 SELECT I.ItemID, "
+                                       "'20', '2025-01-01 08:00:00', 'I', 'G' || n.i || 'C', "
+                                       "'PH', 0, 1, 1, 0 FROM %4, n WHERE I.LocationID = '20' AND "
+                                       "I.ItemID BETWEEN '10001' AND '10005'")
+                            .arg(issues)
+                            .arg(cards, columns, items));
+    } else {
+        c.executeNative(QStringLiteral("INSERT INTO %2 %3 SELECT I.ItemID, '20', "
+                                       "'2025-01-01 08:00:00', 'I', 'G' || n.i || 'C', 'PH', 0, 1, "
+                                       "1, 0 FROM %4, generate_series(1, %1) AS n(i) WHERE "
+                                       "I.LocationID = '20' AND I.ItemID BETWEEN '10001' AND "
+                                       "'10005'")
+                            .arg(issues)
+                            .arg(cards, columns, items));
+    }
+    c.executeNative(QStringLiteral("ANALYZE ") + cards);
+}
+
+// A slip whose five medicines have each been issued 100,000 times before,
+// beside the same slip on a new database: an issue moves its balance by its
+// own card, whatever the card's history. Both through the layer, taking turns.
+template <class Raw> void SaveSlipAfterIssueHistory(benchmark::State &state, bool postgres)
+{
+    Saving fresh(postgres, false, QStringLiteral("fresh"));
+    Saving history(postgres, false, QStringLiteral("history"));
+    if (fresh.target.isEmpty()) {
+        state.SkipWithError("CHEMODESK_BENCH_PG not set");
+        return;
+    }
+    writeIssueHistory(*history.database, 100000);
+    const QString onHistory = history.database->translator().tableName(
+        QStringLiteral("INVENTORY"), QStringLiteral("tbInvStockCard"));
+    state.counters["history_cards"] =
+        history.database
+            ->executeNative(
+                QStringLiteral("SELECT count(*) FROM %1 WHERE ItemID = '10001'").arg(onHistory))
+            .Fields(0)
+            .toDouble();
+    Raw restoreFresh(fresh.target, fresh.restore());
+    Raw restoreHistory(history.target, history.restore());
+    // Each save on its own database's connection as a workstation's: the
+    // session's program-wide connection follows the side.
+    auto saveOn = [](Saving &s) {
+        return [&s] {
+            session::globals().DbConnection = s.counting.get();
+            s.save();
+        };
+    };
+    Side after = layerSide(saveOn(history));
+    after.name = "history";
+    after.restore = runOf(restoreHistory);
+    Side anew = layerSide(saveOn(fresh));
+    anew.name = "new";
+    anew.restore = runOf(restoreFresh);
+    runInterleaved(state, after, anew);
+}
+
+void SaveSlipSqlite(benchmark::State &state)
+{
+    SaveSlip<RawSqlite>(state, false, true);
+}
+void SaveSlipPostgres(benchmark::State &state)
+{
+    SaveSlip<RawPostgres>(state, true, true);
+}
 // The same without the server's rights check and audit trail on the charges: what they cost.
-BENCHMARK_CAPTURE(SaveSlipThroughLayer, postgresql_audit_off, true, false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SaveSlipRawPostgres, audit_off, false)->Unit(benchmark::kMillisecond);
+void SaveSlipPostgresAuditOff(benchmark::State &state)
+{
+    SaveSlip<RawPostgres>(state, true, false);
+}
+void SaveSlipAfterIssueHistorySqlite(benchmark::State &state)
+{
+    SaveSlipAfterIssueHistory<RawSqlite>(state, false);
+}
+void SaveSlipAfterIssueHistoryPostgres(benchmark::State &state)
+{
+    SaveSlipAfterIssueHistory<RawPostgres>(state, true);
+}
+// The same number of saves on either side: set here, not by time, which
+// would give the faster side more.
+BENCHMARK(SaveSlipSqlite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+BENCHMARK(SaveSlipPostgres)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
+BENCHMARK(SaveSlipPostgresAuditOff)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(100);
+BENCHMARK(SaveSlipAfterIssueHistorySqlite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
+BENCHMARK(SaveSlipAfterIssueHistoryPostgres)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(100);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 // through libpq to PostgreSQL as a careful programmer would (see
 // rawengines.h). PostgreSQL runs with CHEMODESK_BENCH_PG set to a
 // postgresql:// server URL.
+// The two sides take turns, the same number of saves each, from one restored
+// start (see runInterleaved in rawengines.h).
 // Run: build/bench/bench_requests
 
 #include "requests/requestsave.h"
@@ -35,9 +37,7 @@ std::vector<RequestLine> twentyLines()
     return lines;
 }
 
-// Each save a second after the one before, as saves of separate requests
-// are: each draws its own number.
-RequestHeader header(qint64 save)
+RequestHeader header()
 {
     RequestHeader h;
     h.hospNum = QStringLiteral("1000018");
@@ -45,12 +45,13 @@ RequestHeader header(qint64 save)
     h.inOut = QStringLiteral("I");
     h.doctorId = QStringLiteral("102");
     h.userId = QStringLiteral("1002");
-    h.dateTime = requestDate(QDateTime(QDate(2026, 12, 1), QTime(8, 0)).addSecs(save));
+    h.dateTime = requestDate(QDateTime(QDate(2026, 12, 1), QTime(8, 0)));
     return h;
 }
 
 struct Saving {
-    explicit Saving(bool postgres) : target(demoTarget(postgres, dir, QStringLiteral("requests")))
+    explicit Saving(bool postgres)
+        : postgres(postgres), target(demoTarget(postgres, dir, QStringLiteral("requests")))
     {
         if (target.isEmpty())
             return;
@@ -58,76 +59,76 @@ struct Saving {
         counting = std::make_unique<CountingConnection>(*database);
     }
 
-    int save() { return saveRequest(*counting, pharmacyCall(false), header(++saves), lines, true); }
-    // The measured save's lines taken away; the two warming saves' stay.
-    void sweep()
+    int save() { return saveRequest(*counting, pharmacyCall(false), header(), lines, true); }
+    // The request counter set back as it is now; the saved lines go with the
+    // rows above each table's numbers.
+    QStringList restore()
     {
-        database->executeNative(
-            QStringLiteral("DELETE FROM %1 WHERE RequestDate > '2026-12-01 08:00:02'")
-                .arg(database->translator().tableName(QStringLiteral("CLINICAL_AREA"),
-                                                      QStringLiteral("tbCancerRequest"))));
+        const QString counter = database
+                                    ->Execute(QStringLiteral(
+                                        "SELECT RequestNum FROM CLINICAL_AREA..tbCancerRequestNum"))
+                                    .Fields(0)
+                                    .toString();
+        return restoreWork(
+            *database, postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"),
+            {QStringLiteral("UPDATE %1 SET RequestNum = %2")
+                 .arg(database->translator().tableName(QStringLiteral("CLINICAL_AREA"),
+                                                       QStringLiteral("tbCancerRequestNum")),
+                      counter)});
     }
 
     QTemporaryDir dir;
+    bool postgres;
     QString target;
     std::unique_ptr<db::HostedConnection> database;
     std::unique_ptr<CountingConnection> counting;
     std::vector<RequestLine> lines = twentyLines();
-    qint64 saves = 0;
 };
 
-void SaveRequestThroughLayer(benchmark::State &state, bool postgres)
-{
-    Saving s(postgres);
-    runThroughLayer(state, s);
-}
-
-// The engine statements of one save (a request of its own), recorded through
-// the layer, in the engine's dialect, without the layer's savepoints, inside
-// one transaction per request.
-template <typename Raw> void SaveRequestRaw(benchmark::State &state, bool postgres)
+// The save through the layer (texts translated, the procedure hosted) and its
+// engine statements, recorded through the layer, sent raw without the layer's
+// savepoints inside one transaction per request; taking turns from the same
+// start.
+template <typename Raw> void SaveRequest(benchmark::State &state, bool postgres)
 {
     Saving s(postgres);
     if (s.target.isEmpty()) {
         state.SkipWithError("CHEMODESK_BENCH_PG not set");
         return;
     }
-    s.save();
+    const QStringList start = tableRows(*s.database);
+    Raw restorer(s.target, s.restore());
     QStringList recorded;
     s.database->setEngineTrace([&recorded](const QString &sql) { recorded << sql; });
     s.save();
     s.database->setEngineTrace({});
-    const QStringList work = rawWork(
-        recorded, true, postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
-    // The replayed request's lines, taken away after each run: its look-up then finds only
-    // the lines of its own request, as each save through the layer does.
-    const QString replayed = QDateTime(QDate(2026, 12, 1), QTime(8, 0))
-                                 .addSecs(s.saves)
-                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString table = s.database->translator().tableName(QStringLiteral("CLINICAL_AREA"),
-                                                             QStringLiteral("tbCancerRequest"));
-    s.counting.reset();
-    s.database.reset();
-    Raw raw(s.target, work);
-    Raw sweep(s.target,
-              {QStringLiteral("DELETE FROM %1 WHERE RequestDate = '%2'").arg(table, replayed)});
-    runRaw(state, raw, &sweep);
+    restorer.run();
+    Raw raw(s.target,
+            rawWork(recorded, true,
+                    postgres ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE")));
+    if (!raw.error().isEmpty() || !restorer.error().isEmpty()) {
+        state.SkipWithError(QByteArray(raw.error() + restorer.error()).constData());
+        return;
+    }
+    runInterleaved(state, layerSide([&s] { s.save(); }), {"raw", runOf(raw)}, runOf(restorer));
+    state.counters["engine_statements"] = double(raw.statements());
+    if (!state.error_occurred() && tableRows(*s.database) != start)
+        state.SkipWithError("the restored database differs from the start");
 }
 
-void SaveRequestRawSqlite(benchmark::State &state)
+void SaveRequestSqlite(benchmark::State &state)
 {
-    SaveRequestRaw<RawSqlite>(state, false);
+    SaveRequest<RawSqlite>(state, false);
 }
 
-void SaveRequestRawPostgres(benchmark::State &state)
+void SaveRequestPostgres(benchmark::State &state)
 {
-    SaveRequestRaw<RawPostgres>(state, true);
+    SaveRequest<RawPostgres>(state, true);
 }
 
-BENCHMARK_CAPTURE(SaveRequestThroughLayer, sqlite, false)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveRequestRawSqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SaveRequestThroughLayer, postgresql, true)->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveRequestRawPostgres)->Unit(benchmark::kMillisecond);
+// The same number of saves on either side, set here.
+BENCHMARK(SaveRequestSqlite)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(300);
+BENCHMARK(SaveRequestPostgres)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(100);
 
 } // namespace
 

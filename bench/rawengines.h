@@ -8,9 +8,11 @@
 #include "database/forwardingconnection.h"
 #include "database/hostedconnection.h"
 #include "hospitaldb/database.h"
+#include "hospitaldb/hospitaldb.h"
 #include "widgets/messages.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -19,6 +21,7 @@
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <vector>
 
 namespace chemodesk::bench {
@@ -359,53 +362,12 @@ private:
     QByteArray error_;
 };
 
-// Runs a save through the layer once per iteration, after two runs that warm
-// the translations and prepared statements (a statement is prepared on the
-// server when it repeats); counts per save the texts sent and the statements
-// the engine received, as the connection counts them (a trace would add its
-// own cost to the layer's).
-// `s.sweep()`, where the saving has one, runs after each save outside the
-// measurement and takes its rows away, as the raw side's sweep does for its
-// replay: both then save into the same table. A table left to grow tenfold
-// within a run, while its statistics still describe it as it was, keeps the
-// server on a plan made for the small table (a scan where an index would
-// serve), which no ward sees: autovacuum gathers them again long before.
-template <class Saving> void runThroughLayer(benchmark::State &state, Saving &s)
+// Runs the raw side's work once per iteration (work that only reads); a
+// failure ends the benchmark with the engine's words.
+template <class Raw> void runRaw(benchmark::State &state, Raw &raw)
 {
-    if (s.target.isEmpty()) {
-        state.SkipWithError("CHEMODESK_BENCH_PG not set");
-        return;
-    }
-    s.save();
-    s.save();
-    const long sent = s.counting->statements;
-    const qint64 received = s.database->engineStatements();
-    qint64 swept = 0;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(s.save());
-        if constexpr (requires { s.sweep(); }) {
-            state.PauseTiming();
-            const qint64 before = s.database->engineStatements();
-            s.sweep();
-            swept += s.database->engineStatements() - before;
-            state.ResumeTiming();
-        }
-    }
-    const double n = double(state.iterations());
-    state.counters["statements"] = double(s.counting->statements - sent) / n;
-    state.counters["engine_statements"] =
-        double(s.database->engineStatements() - received - swept) / n;
-}
-
-// Runs the raw side's work once per iteration; a failure ends the benchmark
-// with the engine's words.
-// `sweep`, when given, runs after each iteration outside the measurement: it
-// takes away the rows a replayed save added, so that a replay, whose values are
-// the same every time, finds no more rows than the layer's save with its own.
-template <class Raw> void runRaw(benchmark::State &state, Raw &raw, Raw *sweep = nullptr)
-{
-    if (!raw.error().isEmpty() || (sweep && !sweep->error().isEmpty())) {
-        state.SkipWithError((raw.error().isEmpty() ? sweep->error() : raw.error()).constData());
+    if (!raw.error().isEmpty()) {
+        state.SkipWithError(raw.error().constData());
         return;
     }
     for (auto _ : state) {
@@ -413,13 +375,136 @@ template <class Raw> void runRaw(benchmark::State &state, Raw &raw, Raw *sweep =
             state.SkipWithError(raw.error().constData());
             return;
         }
-        if (sweep) {
-            state.PauseTiming();
-            sweep->run();
-            state.ResumeTiming();
-        }
     }
     state.counters["engine_statements"] = double(raw.statements());
+}
+
+// ------------------------------------- two sides, interleaved, from one start
+// A save measured through the layer and the same engine statements sent raw
+// take turns, round by round, the same number of times, each from the same
+// database: what a save adds (rows, counters, balances) is taken back after
+// every save, outside the measurement, by a connection of neither side. On
+// SQLite each side's next round then finds its page cache stale, both alike,
+// as a workstation does after another's save.
+
+// Rows per table of every table of the schema: a restored database has the
+// rows it started with.
+inline QStringList tableRows(db::HostedConnection &c)
+{
+    QStringList rows;
+    for (const db::TableDef &t : hospital::tables()) {
+        const QString table = c.translator().tableName(t.database, t.name);
+        rows << table + QLatin1Char(' ') +
+                    c.executeNative(QStringLiteral("SELECT count(*) FROM ") + table)
+                        .Fields(0)
+                        .toString();
+    }
+    return rows;
+}
+
+// The engine statements that bring the database back to what it holds now,
+// in one transaction opened by `begin`: the rows numbered above each table's
+// highest auto-number taken away, then `resets` (the values a save updates in
+// place: counters, balances), in the engine's own dialect.
+inline QStringList restoreWork(db::HostedConnection &c, const QString &begin,
+                               const QStringList &resets)
+{
+    QStringList work{begin};
+    for (const db::TableDef &t : hospital::tables())
+        for (const db::ColumnDef &column : t.columns)
+            if (column.type == db::ColumnType::Identity) {
+                const QString table = c.translator().tableName(t.database, t.name);
+                const qint64 top = c.executeNative(QStringLiteral("SELECT coalesce(max(%1), 0) "
+                                                                  "FROM %2")
+                                                       .arg(column.name, table))
+                                       .Fields(0)
+                                       .toLongLong();
+                work << QStringLiteral("DELETE FROM %1 WHERE %2 > %3")
+                            .arg(table, column.name)
+                            .arg(top);
+            }
+    return work << resets << QStringLiteral("COMMIT");
+}
+
+// One side of a comparison: its name in the counters and one save, giving
+// the engine's words when it fails.
+struct Side {
+    const char *name;
+    std::function<QString()> run;
+    // Brings the side's database back to its start; empty: the common restore.
+    std::function<QString()> restore = {};
+};
+
+// Rounds of `first` and `second`, their order swapped every round, the side's
+// restore (or `restore`) after each save outside the measurement. The
+// benchmark's time is `first`'s (register it with UseManualTime() and
+// Iterations(n)); the counters give each side's mean in microseconds, their
+// ratio and the rounds each ran.
+inline void runInterleaved(benchmark::State &state, const Side &first, const Side &second,
+                           const std::function<QString()> &restore = {})
+{
+    auto once = [&](const Side &side, double *seconds) {
+        QElapsedTimer timer;
+        timer.start();
+        QString error = side.run();
+        if (seconds)
+            *seconds = double(timer.nsecsElapsed()) / 1e9;
+        if (error.isEmpty())
+            error = side.restore ? side.restore() : restore();
+        return error;
+    };
+    // Two rounds before the measurement: translations, prepared statements, caches.
+    for (int i = 0; i < 2; ++i)
+        for (const Side *side : {&first, &second})
+            if (const QString error = once(*side, nullptr); !error.isEmpty()) {
+                state.SkipWithError(
+                    qPrintable(QLatin1String(side->name) + QStringLiteral(": ") + error));
+                return;
+            }
+    double totals[2] = {0, 0};
+    long round = 0;
+    for (auto _ : state) {
+        const bool inOrder = round++ % 2 == 0;
+        double firstSeconds = 0;
+        for (int k = 0; k < 2; ++k) {
+            const bool isFirst = (k == 0) == inOrder;
+            const Side &side = isFirst ? first : second;
+            double seconds = 0;
+            if (const QString error = once(side, &seconds); !error.isEmpty()) {
+                state.SkipWithError(
+                    qPrintable(QLatin1String(side.name) + QStringLiteral(": ") + error));
+                return;
+            }
+            totals[isFirst ? 0 : 1] += seconds;
+            if (isFirst)
+                firstSeconds = seconds;
+        }
+        state.SetIterationTime(firstSeconds);
+    }
+    const double n = double(state.iterations());
+    state.counters[std::string(first.name) + "_us"] = totals[0] / n * 1e6;
+    state.counters[std::string(second.name) + "_us"] = totals[1] / n * 1e6;
+    state.counters["ratio"] = totals[1] > 0 ? totals[0] / totals[1] : 0;
+    state.counters["rounds_each"] = n;
+}
+
+// The layer's save as a side, its failure as the engine's words.
+template <class Save> Side layerSide(Save save)
+{
+    return {"layer", [save]() mutable -> QString {
+                try {
+                    save();
+                    return {};
+                } catch (const DatabaseError &e) {
+                    return e.message();
+                }
+            }};
+}
+
+// A raw engine's work list, run once.
+template <class Raw> std::function<QString()> runOf(Raw &raw)
+{
+    return [&raw]() -> QString { return raw.run() ? QString() : QString::fromUtf8(raw.error()); };
 }
 
 // Runs the benchmarks the command line selects; the caller has made the

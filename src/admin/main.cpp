@@ -4,6 +4,7 @@
 #include "hospitaldb/database.h"
 #include "hospitaldb/hospitaldb.h"
 #include "hospitaldb/security.h"
+#include "hospitaldb/stockbalances.h"
 #include "reportengine/templatereport.h"
 
 #include <QCoreApplication>
@@ -39,6 +40,8 @@ int usage()
     err() << "Usage:\n"
              "  chemodesk-admin init DB [--demo] [--registrations N]\n"
              "  chemodesk-admin check DB\n"
+             "  chemodesk-admin repair-stock DB\n"
+             "    (sets each stock balance check finds differing to its stock card's sum)\n"
              "  chemodesk-admin sql DB \"<T-SQL text>\"\n"
              "  chemodesk-admin clock DB (fixed \"yyyy-MM-dd HH:mm:ss\" | offset SECONDS | real)\n"
              "    (demonstration databases only)\n"
@@ -76,6 +79,36 @@ int runSql(db::HostedConnection &connection, const QString &text)
         out() << cells.join(QLatin1Char('\t')) << '\n';
     }
     return 0;
+}
+
+// One balance as found, and what its card adds up to.
+QString stockLine(const hospital::StockDifference &d)
+{
+    return QStringLiteral("  item %1 at location %2: on hand %3, stock card %4")
+        .arg(d.item, d.location, QString::number(d.onHand, 'g', 15),
+             QString::number(d.cardSum, 'g', 15));
+}
+
+// Each issue moves its item's balance by its own card; a balance changed by
+// hand, or a card written without its balance, shows here.
+bool checkStock(db::HostedConnection &connection)
+{
+    std::vector<hospital::StockDifference> differing;
+    try {
+        differing = hospital::stockDifferences(connection);
+    } catch (const DatabaseError &e) {
+        out() << "Stock balances: not read (" << e.message() << ")\n";
+        return false;
+    }
+    if (differing.empty()) {
+        out() << "Stock balances: ok\n";
+        return true;
+    }
+    out() << "Stock balances: " << differing.size() << " differ from their stock cards\n";
+    for (const hospital::StockDifference &d : differing)
+        out() << stockLine(d) << '\n';
+    out() << "chemodesk-admin repair-stock sets them to their stock cards' sums.\n";
+    return false;
 }
 
 int check(db::HostedConnection &connection)
@@ -124,7 +157,22 @@ int check(db::HostedConnection &connection)
             ++missing;
         }
     }
-    return missing == 0 ? 0 : 1;
+    const bool stockOk = checkStock(connection);
+    return missing == 0 && stockOk ? 0 : 1;
+}
+
+int repairStock(db::HostedConnection &connection)
+{
+    const std::vector<hospital::StockDifference> changed =
+        hospital::repairStockBalances(connection);
+    if (changed.empty()) {
+        out() << "Stock balances: none differs from its stock card; nothing changed.\n";
+        return 0;
+    }
+    out() << "Stock balances set to their stock cards' sums: " << changed.size() << '\n';
+    for (const hospital::StockDifference &d : changed)
+        out() << stockLine(d) << " -> " << QString::number(d.cardSum, 'g', 15) << '\n';
+    return 0;
 }
 
 // A value the command cannot take, named, before any database is opened.
@@ -347,6 +395,11 @@ int main(int argc, char *argv[])
                 return usage();
             reading.verify = false;
             return check(*hospital::openExisting(target, reading));
+        }
+        if (command == QLatin1String("repair-stock")) {
+            if (args.size() != 2)
+                return usage();
+            return repairStock(*hospital::openExisting(target));
         }
         if (command == QLatin1String("report")) {
             const auto request = reportRequest(args);

@@ -6,6 +6,7 @@
 #include "shell/frmmain.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <sys/stat.h>
 
@@ -26,5 +27,9 @@ int main(int argc, char *argv[])
         return 1;
     if (tour)
         tour->start();
+    // For measuring the whole start of the process: ends once the main window, its patient list
+    // loaded, has been drawn.
+    if (qEnvironmentVariableIsSet("CHEMODESK_EXIT_WHEN_STARTED"))
+        QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

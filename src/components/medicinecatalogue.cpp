@@ -26,8 +26,8 @@ const char *const StockOfItem =
     "SELECT UnitCost FROM INVENTORY..tbinvent WHERE ItemID = %1 AND LocationID = %2";
 const char *const NewStockCard =
     "INSERT INTO INVENTORY..tbInvStockCard (ItemID, LocationID, TransDate, TransType, RefNum, "
-    "RevenueID, QuantityIn, QuantityOut, UnitCost) "
-    "VALUES (%1, %2, getdate(), %3, %4, %5, %6, %7, %8)";
+    "RevenueID, QuantityIn, QuantityOut, UnitCost, BalancePending) "
+    "VALUES (%1, %2, getdate(), %3, %4, %5, %6, %7, %8, 1)";
 
 QString number(double value)
 {

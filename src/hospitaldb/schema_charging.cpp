@@ -108,8 +108,11 @@ std::vector<db::TableDef> chargingTables()
               "TransDate datetime not null, TransType varchar(1) not null, RefNum varchar(15), "
               "RevenueID varchar(4), QuantityIn float default 0, QuantityOut float default 0, "
               "UnitCost money default 0, SellingPrice money default 0, HospNum varchar(10), "
-              "IdNum varchar(12), UserID varchar(10), PackageID varchar(15)",
-              {"StockCardID"}, {index({"ItemID", "LocationID"}), index({"RefNum"})}),
+              "IdNum varchar(12), UserID varchar(10), PackageID varchar(15), "
+              "BalancePending bit default 0",
+              {"StockCardID"},
+              {index({"ItemID", "LocationID"}), index({"RefNum"}),
+               index({"ItemID", "LocationID", "BalancePending"})}),
         // LABORATORY
         table("LABORATORY", "tbLabRequest",
               "RequestID identity, HospNum varchar(10) not null, IdNum varchar(12) not null, "

@@ -121,6 +121,17 @@ std::vector<db::TableDef> requestLookups()
                          {index({"IdNum", "RequestDate"})}}};
 }
 
+// Step 12: a stock card whose movement is still to reach its item's balance, found through the
+// index without reading the item's history.
+std::vector<db::TableDef> stockCardPending()
+{
+    return {db::TableDef{QStringLiteral("INVENTORY"),
+                         QStringLiteral("tbInvStockCard"),
+                         db::columns(QStringLiteral("BalancePending bit default 0")),
+                         {},
+                         {index({"ItemID", "LocationID", "BalancePending"})}}};
+}
+
 } // namespace
 
 const std::vector<db::SchemaStep> &schemaSteps()
@@ -159,6 +170,9 @@ const std::vector<db::SchemaStep> &schemaSteps()
         // 11: the patients' names kept beside their registrations, so that one index of the
         // registrations gives each mode of the patient list its first rows in order.
         {11, schema::history::patientListNames(), schema::history::patientListNameUpkeep},
+        // 12: the stock balance kept by each issue's own movement, not summed again from the
+        // item's whole card; the cards already written are in their balances.
+        {12, stockCardPending(), {}},
     };
     return steps;
 }

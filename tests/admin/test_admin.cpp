@@ -101,6 +101,43 @@ TEST_P(AdminTest, InitIsRepeatableAndClockCanBeFixed)
     EXPECT_TRUE(now.out.contains(QLatin1String("2026-12-25 17:00:01"))) << now.out.toStdString();
 }
 
+// A balance set by hand is found by check, beside its card's sum, and the
+// repair sets it to that sum, saying what it changed; check is then clean.
+TEST_P(AdminTest, CheckFindsABalanceOffItsStockCardAndRepairStockMendsIt)
+{
+    const QString balance = QStringLiteral(
+        "SELECT OnHand FROM INVENTORY..tbinvent WHERE ItemID = '10001' AND LocationID = '20'");
+    const AdminRun before = admin({QStringLiteral("sql"), target, balance});
+    ASSERT_EQ(before.status, 0) << before.err.toStdString();
+    const QString onHand = before.out.split(QLatin1Char('\n')).value(1);
+    ASSERT_EQ(admin({QStringLiteral("sql"), target,
+                     QStringLiteral("UPDATE INVENTORY..tbinvent SET OnHand = OnHand + 7 "
+                                    "WHERE ItemID = '10001' AND LocationID = '20'")})
+                  .status,
+              0);
+
+    const AdminRun found = admin({QStringLiteral("check"), target});
+    EXPECT_EQ(found.status, 1);
+    EXPECT_TRUE(found.out.contains(QStringLiteral("Stock balances: 1 differ from their stock "
+                                                  "cards\n  item 10001 at location 20: on hand %1, "
+                                                  "stock card %2\n")
+                                       .arg(onHand.toDouble() + 7)
+                                       .arg(onHand)))
+        << found.out.toStdString();
+
+    const AdminRun repaired = admin({QStringLiteral("repair-stock"), target});
+    ASSERT_EQ(repaired.status, 0) << repaired.err.toStdString();
+    EXPECT_TRUE(repaired.out.contains(QLatin1String("item 10001 at location 20")))
+        << repaired.out.toStdString();
+    EXPECT_EQ(admin({QStringLiteral("sql"), target, balance}).out.split(QLatin1Char('\n')).value(1),
+              onHand);
+    const AdminRun clean = admin({QStringLiteral("check"), target});
+    EXPECT_EQ(clean.status, 0) << clean.out.toStdString();
+    EXPECT_TRUE(clean.out.contains(QLatin1String("Stock balances: ok")));
+    const AdminRun again = admin({QStringLiteral("repair-stock"), target});
+    EXPECT_TRUE(again.out.contains(QLatin1String("nothing changed"))) << again.out.toStdString();
+}
+
 // The clock every workstation prices by is moved only on a demonstration
 // database; the audit trail is the server's.
 TEST_P(AdminTest, ClockOnlyOnDemoDatabasesAndTheAuditTrailOnlyOnTheServer)

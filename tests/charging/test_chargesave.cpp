@@ -13,6 +13,7 @@
 #include "components/medicinecatalogue.h"
 #include "components/medicinelist.h"
 #include "hospitaldb/database.h"
+#include "hospitaldb/stockbalances.h"
 #include "reportengine/view/printing.h"
 #include "reports/reportprocs.h"
 #include "session/dialogs/frmuservalidation.h"
@@ -567,6 +568,51 @@ TEST_P(ChargeSave, CancellingPutsTheItemBackMarksTheLineAndReprintsWhatStands)
     EXPECT_EQ(onHand("10001"), 55.0);
 }
 
+// An issue and its cancellation move the balance by their own cards alone: a
+// balance that was off its card before stays off by as much (the card's sum is
+// not taken again), until the repair sets it to the sum.
+TEST_P(ChargeSave, IssuesAndCancellationsMoveTheBalanceByTheirOwnCards)
+{
+    auto differences = [this] {
+        QStringList out;
+        for (const hospital::StockDifference &d : hospital::stockDifferences(*db))
+            out << QStringLiteral("%1/%2 %3 %4")
+                       .arg(d.item, d.location)
+                       .arg(d.onHand)
+                       .arg(d.cardSum);
+        return out;
+    };
+    ASSERT_EQ(differences(), QStringList());
+    query(QStringLiteral("UPDATE INVENTORY..tbinvent SET OnHand = 65 WHERE ItemID = '10001' AND "
+                         "LocationID = '20'")); // its card: 55
+
+    medicineLine("10001", "2");
+    confirm();
+    save();
+    ASSERT_EQ(screen->lastChargeSlip(), QStringLiteral("G1520C"));
+    EXPECT_EQ(onHand("10001"), 63.0);
+    EXPECT_EQ(differences(), QStringList{QStringLiteral("10001/20 63 53")});
+    EXPECT_EQ(rows("INVENTORY..tbInvStockCard", QStringLiteral("BalancePending = 1")), 0);
+
+    selectListed(QStringLiteral("10001"));
+    confirm(QStringLiteral("WRONG ITEM CHARGED"));
+    screen->vkcmdOption[0]->click();
+    EXPECT_EQ(onHand("10001"), 65.0);
+    EXPECT_EQ(differences(), QStringList{QStringLiteral("10001/20 65 55")});
+
+    const std::vector<hospital::StockDifference> repaired = hospital::repairStockBalances(*db);
+    ASSERT_EQ(repaired.size(), 1u);
+    EXPECT_EQ(repaired[0].onHand, 65.0);
+    EXPECT_EQ(onHand("10001"), 55.0);
+    EXPECT_EQ(differences(), QStringList());
+
+    medicineLine("10001", "3");
+    confirm();
+    save();
+    EXPECT_EQ(onHand("10001"), 52.0);
+    EXPECT_EQ(differences(), QStringList());
+}
+
 // On the shared server the server checks the right again: a screen that let a
 // cancellation through (here it reads another employee's rights row) is refused
 // by the server for the employee its session is bound to, with the screen's
@@ -743,6 +789,8 @@ TEST_P(ConcurrentSaves, EachWorkstationGetsItsOwnSlipAndNoLineIsLost)
     db = hospital::openDatabase(target);
     EXPECT_EQ(number(counter), first + processes);
     EXPECT_EQ(number(shelf), onHand - processes);
+    // Each save moved the shelf by its own card: none taken twice or missed.
+    EXPECT_TRUE(hospital::stockDifferences(*db).empty());
     for (const char *table : {"CLINICAL_AREA..tbCancerCharges", "CLINICAL_AREA..tbCancerLogBook"}) {
         SCOPED_TRACE(table);
         Recordset perSlip = db->Execute(

@@ -142,3 +142,6 @@ ALTER TABLE patient_data.tboutpatient ADD COLUMN listlastname citext;
 ALTER TABLE patient_data.tboutpatient ADD COLUMN listfirstname citext;
 ALTER TABLE patient_data.tboutpatient ADD COLUMN listmiddlename citext;
 -- and the step's own statements
+-- Step 12
+ALTER TABLE inventory.tbinvstockcard ADD COLUMN balancepending smallint DEFAULT 0;
+CREATE INDEX IF NOT EXISTS ix_inventory_tbinvstockcard_itemid_locationid_balancepending ON inventory.tbinvstockcard (itemid, locationid, balancepending);

@@ -110,3 +110,6 @@ ALTER TABLE patient_data__tboutpatient ADD COLUMN listlastname TEXT COLLATE NOCA
 ALTER TABLE patient_data__tboutpatient ADD COLUMN listfirstname TEXT COLLATE NOCASE;
 ALTER TABLE patient_data__tboutpatient ADD COLUMN listmiddlename TEXT COLLATE NOCASE;
 -- and the step's own statements
+-- Step 12
+ALTER TABLE inventory__tbinvstockcard ADD COLUMN balancepending INTEGER DEFAULT 0;
+CREATE INDEX IF NOT EXISTS ix_inventory_tbinvstockcard_itemid_locationid_balancepending ON inventory__tbinvstockcard (itemid, locationid, balancepending);
