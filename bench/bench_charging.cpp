@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -300,17 +301,35 @@ struct Saving {
         if (target.isEmpty())
             return;
         database = hospital::openDatabase(target);
-        if (postgres && !audited)
+        if (postgres && !audited) {
+            // The guard's every trigger off: what the tables cost without it.
             database->executeNative(QStringLiteral(
-                "ALTER TABLE clinical_area.tbcancercharges DISABLE TRIGGER chemodesk_audit, "
-                "DISABLE TRIGGER chemodesk_guard"));
-        if (postgres && audited)
-            database->executeNative(
-                QStringLiteral("SELECT * FROM public.chemodesk_sign_in('1001', '%1', 'BENCH')")
-                    .arg(session::Scramble(QStringLiteral("E"),
-                                           QLatin1String(session::AccessCodeKey),
-                                           QStringLiteral("ROSE1001"))
-                             .trimmed()));
+                "DO $$DECLARE r record; BEGIN FOR r IN SELECT n.nspname, c.relname FROM pg_class "
+                "c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE c.relkind = 'r' AND "
+                "n.nspname NOT IN ('pg_catalog', 'information_schema', 'public', "
+                "'chemodesk_private') LOOP EXECUTE format('ALTER TABLE %I.%I DISABLE TRIGGER "
+                "USER', r.nspname, r.relname); END LOOP; END$$"));
+        }
+        if (postgres && audited) {
+            // A workstation's own login, signed in as the program signs in: the rights checked,
+            // the binding read, the trail written.
+            database->executeNative(QStringLiteral(
+                "DO $$BEGIN CREATE ROLE chemodesk_bench_ws LOGIN IN ROLE chemodesk_workstation; "
+                "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$$"));
+            database->Execute(QStringLiteral(
+                "Update INVENTORY..tbinvent set OnHand = 100000000 where LocationID = '20'"));
+            QUrl url(target);
+            url.setUserName(QStringLiteral("chemodesk_bench_ws"));
+            database = hospital::openDatabase(url.toString());
+            const Recordset attempt = database->executeSecret(
+                QStringLiteral("SELECT public.chemodesk_sign_in_attempt('1001', 'BENCH')"), {});
+            database->executeSecret(
+                QStringLiteral("SELECT * FROM public.chemodesk_sign_in($1, $2, 'BENCH')"),
+                {attempt.Fields(0).toString(),
+                 session::Scramble(QStringLiteral("E"), QLatin1String(session::AccessCodeKey),
+                                   QStringLiteral("ROSE1001"))
+                     .trimmed()});
+        }
         // Enough on the shelf for every save: a save that finds the stock
         // gone is refused inside its transaction.
         database->Execute(QStringLiteral(
