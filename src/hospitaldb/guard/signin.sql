@@ -47,14 +47,22 @@ CREATE TABLE IF NOT EXISTS chemodesk_private.code_lock (
     locked timestamptz NOT NULL DEFAULT clock_timestamp()
 );
 
--- The employee bound to this server session, if any.
+-- The employee bound to this server session, if any. Asked by every guarded
+-- write: in PL/pgSQL, whose plans are kept for the session, where a SQL
+-- function with its own settings would be planned again at each call.
 CREATE OR REPLACE FUNCTION chemodesk_private.bound()
 RETURNS chemodesk_private.session
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
 AS $$
-SELECT s.* FROM chemodesk_private.session s
-WHERE s.pid = pg_backend_pid()
-  AND s.backend_start = (SELECT a.backend_start FROM pg_stat_get_activity(pg_backend_pid()) a)
+DECLARE
+    s chemodesk_private.session;
+BEGIN
+    SELECT x.* INTO s FROM chemodesk_private.session x
+    WHERE x.pid = pg_backend_pid()
+      AND x.backend_start = (SELECT a.backend_start
+                             FROM pg_stat_get_activity(pg_backend_pid()) a);
+    RETURN s;
+END
 $$;
 
 -- The owner and superusers are the IT's maintenance logins: their writes are
