@@ -165,9 +165,27 @@ void initDatabase(db::HostedConnection &connection, const InitOptions &options)
     }
     if (options.registrations > 0) {
         say(QStringLiteral("Generating %1 registrations").arg(options.registrations));
-        generateRegistrations(connection, options.registrations, [&](int done) {
-            say(QStringLiteral("  %1 of %2").arg(done).arg(options.registrations));
+        // A bulk load of the embedded file keeps its working set in memory (256 MiB) instead
+        // of spilling the default 2 MiB page cache into millions of small reads and writes.
+        if (!server)
+            connection.executeNative(QStringLiteral("PRAGMA cache_size = -262144"));
+        const auto cacheBack = qScopeGuard([&] {
+            if (!server)
+                connection.executeNative(QStringLiteral("PRAGMA cache_size = -2000"));
         });
+        generateRegistrations(
+            connection, options.registrations,
+            [&](int done) {
+                say(QStringLiteral("  %1 of %2").arg(done).arg(options.registrations));
+            },
+            [&] {
+                // Statistics of the first rows: the name triggers' look-ups are planned by
+                // index from here on, where a plan made on empty tables would read them whole.
+                if (server)
+                    connection.executeNative(QStringLiteral("ANALYZE patient_data.tbmaster, "
+                                                            "patient_data.tbpatient, "
+                                                            "patient_data.tboutpatient"));
+            });
     }
     // The planner's statistics for what was just loaded: without them a look-up on a new
     // database may walk a whole table by another index until statistics are gathered (never,

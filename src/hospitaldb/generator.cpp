@@ -125,7 +125,8 @@ qlonglong lastSequence(Connection &connection)
 } // namespace
 
 void generateRegistrations(Connection &connection, int count,
-                           const std::function<void(int)> &progress)
+                           const std::function<void(int)> &progress,
+                           const std::function<void()> &settled)
 {
     if (count <= 0)
         return;
@@ -150,6 +151,7 @@ void generateRegistrations(Connection &connection, int count,
 
     const int oldestVisit = int(QDate(2016, 1, 1).daysTo(Today));
     int written = 0;
+    bool settledDone = false;
     while (written < count) {
         Transaction transaction(connection);
         const int transactionEnd = std::min(count, written + RowsPerTransaction);
@@ -237,6 +239,10 @@ void generateRegistrations(Connection &connection, int count,
             admissions.send(connection);
             flags.send(connection);
             outpatients.send(connection);
+            if (settled && !settledDone) {
+                settled();
+                settledDone = true;
+            }
             if (progress)
                 progress(written);
         }

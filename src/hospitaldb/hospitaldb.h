@@ -31,8 +31,12 @@ void registerProcedures(db::ProcedureRegistry &registry);
 void loadDemoData(Connection &connection);
 
 // `count` further registrations (patients and admissions) for benchmarks.
-// `progress` is called now and then with the number written so far.
+// `progress` is called now and then with the number written so far;
+// `settled`, once, after the first rows of each table are in (for the
+// engine's statistics, so that what the inserts' triggers look up is found
+// by its index and not by reading a table planned as empty).
 void generateRegistrations(Connection &connection, int count,
-                           const std::function<void(int)> &progress = {});
+                           const std::function<void(int)> &progress = {},
+                           const std::function<void()> &settled = {});
 
 } // namespace chemodesk::hospital
