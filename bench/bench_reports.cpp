@@ -2,8 +2,8 @@
 // `chemodesk-admin report DB CancerAudit.rpt ... --pdf FILE` writes it (its
 // queries, the document, the page layout, the file, the page count), beside
 // the report's queries alone (the texts the engine sent in that run, every
-// value of every row read) and the document alone (queries and formatting,
-// no layout), with the same number of iterations each.
+// value of every row read), the document alone (queries and formatting, no
+// layout) and the page layout alone, with the same number of iterations each.
 // The database is generated once into CHEMODESK_BENCH_DIR (default
 // build/bench/data) and reused. Run: build/bench/bench_reports
 
@@ -108,6 +108,19 @@ void AuditReportDocument(benchmark::State &state)
     state.counters["rows"] = double(rows);
 }
 
+// The page layout alone, of a document already built.
+void AuditReportLayout(benchmark::State &state)
+{
+    Audit a;
+    auto report = a.open(*a.connection);
+    const reportengine::ReportDocument &doc =
+        static_cast<reportengine::TemplateReport &>(*report).document();
+    int pages = 0;
+    for (auto _ : state)
+        pages = reportengine::PageLayout(doc).pageCount();
+    state.counters["pages"] = pages;
+}
+
 // What the report's run sent, sent again: the rows read as the report reads
 // them, every value taken out of its field.
 void AuditReportQueryAlone(benchmark::State &state)
@@ -138,6 +151,7 @@ void AuditReportQueryAlone(benchmark::State &state)
 
 BENCHMARK(AuditReportQueryAlone)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 BENCHMARK(AuditReportDocument)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+BENCHMARK(AuditReportLayout)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 BENCHMARK(AuditReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
 int main(int argc, char **argv)
