@@ -17,6 +17,11 @@ namespace {
 
 constexpr double Padding = 2;
 constexpr double FooterHeight = 14;
+// A shaping takes about a kilobyte. The layout pass keeps at most this many at
+// hand for texts that come again, and the pages keep at most this many for
+// painting; a text past either is shaped again when needed, as drawText does.
+constexpr qsizetype CachedShapes = 10'000;
+constexpr int KeptShapes = 20'000;
 
 int fontKey(const QFont &font)
 {
@@ -49,6 +54,8 @@ struct PageLayout::Shaped {
     // One line within the width: not elided, no word wider than the width,
     // and the same line unwrapped.
     bool oneLine = false;
+    // Counted among the shapings the pages keep.
+    mutable bool kept = false;
 };
 
 PageLayout::~PageLayout() = default;
@@ -56,9 +63,12 @@ PageLayout::~PageLayout() = default;
 std::shared_ptr<const PageLayout::Shaped> PageLayout::shape(const QString &text, const QFont &font,
                                                             double width, bool anywhere)
 {
-    std::shared_ptr<const Shaped> &slot = shapes_[{text, fontKey(font), width, anywhere}];
-    if (slot)
-        return slot;
+    const ShapeKey key{text, fontKey(font), width, anywhere};
+    if (const auto found = shapes_.constFind(key); found != shapes_.cend())
+        return *found;
+    if (shapes_.size() >= CachedShapes)
+        shapes_.clear();
+    std::shared_ptr<const Shaped> &slot = shapes_[key];
     const QFontMetricsF metrics(font);
     auto s = std::make_shared<Shaped>(text, font);
     if (!plain(text)) {
@@ -255,7 +265,18 @@ void PageLayout::addText(const QRectF &rect, const QString &text, const QFont &f
     // Unwrapped, only a text of one line within the box is laid out as drawText lays it.
     if (!shaped->paintable || (!wrap && !shaped->oneLine))
         shaped.reset();
-    pages_.back().push_back({Item::Text, rect, shown, font, flags, text, std::move(shaped)});
+    pages_.back().push_back({Item::Text, rect, shown, font, flags, text, keep(std::move(shaped))});
+}
+
+std::shared_ptr<const PageLayout::Shaped> PageLayout::keep(std::shared_ptr<const Shaped> shaped)
+{
+    if (!shaped || shaped->kept)
+        return shaped;
+    if (kept_ >= KeptShapes)
+        return nullptr;
+    shaped->kept = true;
+    ++kept_;
+    return shaped;
 }
 
 double PageLayout::columnWidth(size_t column) const
@@ -461,7 +482,7 @@ void PageLayout::finish()
     // Not elided: a footer too wide for its line is left to drawText.
     auto unwrapped = [&](const QString &text) -> std::shared_ptr<const Shaped> {
         auto shaped = text.isEmpty() ? nullptr : shape(text, small, width, false);
-        return shaped && shaped->paintable && shaped->oneLine ? shaped : nullptr;
+        return shaped && shaped->paintable && shaped->oneLine ? keep(shaped) : nullptr;
     };
     const auto printedShaped = unwrapped(printed);
     for (int i = 0; i < pageCount(); ++i) {

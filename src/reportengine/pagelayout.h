@@ -107,6 +107,8 @@ private:
     std::shared_ptr<const Shaped> shape(const QString &text, const QFont &font, double width,
                                         bool anywhere);
     bool hasWiderWord(const QString &text, const QFont &font, double width);
+    // The shaping for an item to paint with, while the pages keep few enough.
+    std::shared_ptr<const Shaped> keep(std::shared_ptr<const Shaped> shaped);
     void addText(const QRectF &rect, const QString &text, const QFont &font, int flags);
     static void drawShaped(QPainter &painter, const Item &item);
     void addLine(double x1, double x2, double y);
@@ -128,6 +130,7 @@ private:
     // The shapings and word widths of this layout pass.
     QHash<ShapeKey, std::shared_ptr<const Shaped>> shapes_;
     QHash<std::pair<QString, int>, double> wordWidths_;
+    int kept_ = 0;
 };
 
 } // namespace chemodesk::reportengine
