@@ -3,7 +3,8 @@
 // queries, the document, the page layout, the file, the page count), beside
 // the report's queries alone (the texts the engine sent in that run, every
 // value of every row read), the document alone (queries and formatting, no
-// layout) and the page layout alone, with the same number of iterations each.
+// layout), the page layout alone and the PDF file painted from a layout
+// already made, with the same number of iterations each.
 // The database is generated once into CHEMODESK_BENCH_DIR (default
 // build/bench/data) and reused. Run: build/bench/bench_reports
 
@@ -11,6 +12,7 @@
 #include "database/hostedconnection.h"
 #include "hospitaldb/database.h"
 #include "largedatabase.h"
+#include "reportengine/exporters.h"
 #include "reportengine/templatereport.h"
 
 #include <QGuiApplication>
@@ -121,6 +123,19 @@ void AuditReportLayout(benchmark::State &state)
     state.counters["pages"] = pages;
 }
 
+// The PDF file alone, painted from a layout already made.
+void AuditReportPaint(benchmark::State &state)
+{
+    Audit a;
+    auto report = a.open(*a.connection);
+    auto &ours = static_cast<reportengine::TemplateReport &>(*report);
+    const QString file = a.dir.filePath(QStringLiteral("audit.pdf"));
+    const reportengine::PageLayout &layout = ours.layout();
+    for (auto _ : state)
+        reportengine::writePdf(layout, ours.document().title, file);
+    state.counters["pages"] = layout.pageCount();
+}
+
 // What the report's run sent, sent again: the rows read as the report reads
 // them, every value taken out of its field.
 void AuditReportQueryAlone(benchmark::State &state)
@@ -152,6 +167,7 @@ void AuditReportQueryAlone(benchmark::State &state)
 BENCHMARK(AuditReportQueryAlone)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 BENCHMARK(AuditReportDocument)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 BENCHMARK(AuditReportLayout)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
+BENCHMARK(AuditReportPaint)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 BENCHMARK(AuditReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(Iterations);
 
 int main(int argc, char **argv)
