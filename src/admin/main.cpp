@@ -312,6 +312,7 @@ int report(db::HostedConnection &connection, const ReportRequest &request)
     switch (request.kind) {
     case ReportRequest::Pdf:
         templ.Export(output, platform::ExportFormat::Pdf);
+        // The pages of the layout the file was painted from, not laid out again.
         out() << "Pages: " << templ.layout().pageCount() << '\n';
         break;
     case ReportRequest::Excel:

@@ -5,6 +5,9 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
 
 namespace chemodesk::reportengine {
 
@@ -14,8 +17,140 @@ namespace {
 
 constexpr double Padding = 2;
 constexpr double FooterHeight = 14;
+// A shaping takes about a kilobyte. The layout pass keeps at most this many at
+// hand for texts that come again, and the pages keep at most this many for
+// painting; a text past either is shaped again when needed, as drawText does.
+constexpr qsizetype CachedShapes = 10'000;
+constexpr int KeptShapes = 20'000;
+
+int fontKey(const QFont &font)
+{
+    return font.pixelSize() * 4 + (font.bold() ? 2 : 0) + (font.italic() ? 1 : 0);
+}
+
+// A text drawText lays out as it stands: no character it would replace or
+// break on (returns, tabs, new lines, length variants), none that elidedText
+// would measure but a line leaves out (trailing spaces).
+bool plain(const QString &text)
+{
+    if (text.isEmpty() || text.back().isSpace())
+        return false;
+    for (const QChar c : text)
+        if (c.unicode() < 0x20 || c.unicode() == 0x9c || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
+            return false;
+    return true;
+}
 
 } // namespace
+
+struct PageLayout::Shaped {
+    Shaped(const QString &text, const QFont &font) : layout(text, font) {}
+    QTextLayout layout;
+    // The height of every line, as QFontMetricsF::boundingRect measures it.
+    double height = 0;
+    // The layout's lines are the ones drawText makes of the text (a plain text).
+    bool paintable = false;
+    // One line within the width: not elided, no word wider than the width,
+    // and the same line unwrapped.
+    bool oneLine = false;
+    // Counted among the shapings the pages keep.
+    mutable bool kept = false;
+};
+
+PageLayout::~PageLayout() = default;
+
+std::shared_ptr<const PageLayout::Shaped> PageLayout::shape(const QString &text, const QFont &font,
+                                                            double width, bool anywhere)
+{
+    const ShapeKey key{text, fontKey(font), width, anywhere};
+    if (const auto found = shapes_.constFind(key); found != shapes_.cend())
+        return *found;
+    if (shapes_.size() >= CachedShapes)
+        shapes_.clear();
+    std::shared_ptr<const Shaped> &slot = shapes_[key];
+    const QFontMetricsF metrics(font);
+    auto s = std::make_shared<Shaped>(text, font);
+    if (!plain(text)) {
+        // Rare (a return or tab in a value): measured as before, painted by drawText.
+        s->height =
+            metrics
+                .boundingRect(QRectF(0, 0, width, 1e6),
+                              Qt::TextWordWrap | (anywhere ? Qt::TextWrapAnywhere : 0), text)
+                .height();
+        slot = s;
+        return slot;
+    }
+    // As drawText lays a text out: left to right, aligned by the caller, each
+    // line placed on a whole unit below the one before.
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setWrapMode(anywhere ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
+    s->layout.setTextOption(option);
+    s->layout.setCacheEnabled(true);
+    const double leading = metrics.leading();
+    double height = -leading;
+    s->layout.beginLayout();
+    for (QTextLine line = s->layout.createLine(); line.isValid(); line = s->layout.createLine()) {
+        line.setLineWidth(std::max(0.0, width));
+        height = std::ceil(height + leading);
+        line.setPosition(QPointF(0, height));
+        height += line.ascent() + line.descent();
+    }
+    s->layout.endLayout();
+    s->height = height;
+    s->paintable = true;
+    s->oneLine = s->layout.lineCount() == 1 && s->layout.lineAt(0).naturalTextWidth() <= width;
+    slot = s;
+    return slot;
+}
+
+void PageLayout::drawShaped(QPainter &painter, const Item &item)
+{
+    // What QPainter::drawText does with a laid-out text: the lines down to
+    // the first that reaches the box's foot, aligned in the box, clipped to
+    // it when they spill over.
+    const QTextLayout &layout = item.shaped->layout;
+    const QRectF &r = item.rect;
+    int lines = 0;
+    double height = 0;
+    double width = 0;
+    while (lines < layout.lineCount()) {
+        const QTextLine line = layout.lineAt(lines++);
+        height = line.y() + line.ascent() + line.descent();
+        width = std::max(width, line.naturalTextWidth());
+        if (height >= r.height())
+            break;
+    }
+    double yoff = 0;
+    double xoff = 0;
+    if (item.flags & Qt::AlignBottom)
+        yoff = r.height() - height;
+    else if (item.flags & Qt::AlignVCenter)
+        yoff = (r.height() - height) / 2;
+    if (item.flags & Qt::AlignRight)
+        xoff = r.width() - width;
+    else if (item.flags & Qt::AlignHCenter)
+        xoff = (r.width() - width) / 2;
+    const bool clip = !r.contains(QRectF(r.x() + xoff, r.y() + yoff, width, height));
+    if (clip) {
+        painter.save();
+        painter.setClipRect(r, Qt::IntersectClip);
+    }
+    for (int i = 0; i < lines; ++i) {
+        const QTextLine line = layout.lineAt(i);
+        const double advance = line.horizontalAdvance();
+        xoff = 0;
+        if (item.flags & Qt::AlignRight)
+            xoff = r.width() - advance;
+        else if (item.flags & Qt::AlignHCenter)
+            xoff = (r.width() - advance) / 2;
+        line.draw(&painter, QPointF(r.x() + xoff, r.y() + yoff));
+    }
+    if (clip)
+        painter.restore();
+}
 
 namespace {
 
@@ -84,6 +219,9 @@ PageLayout::PageLayout(const ReportDocument &document) : doc_(&document)
     }
     finish();
     doc_ = nullptr;
+    // The items keep the shapings they paint.
+    shapes_.clear();
+    wordWidths_.clear();
 }
 
 QPageLayout PageLayout::pageLayout() const
@@ -113,46 +251,81 @@ double PageLayout::lineHeight(const QFont &font) const
 
 void PageLayout::addText(const QRectF &rect, const QString &text, const QFont &font, int flags)
 {
+    if (text.isEmpty()) {
+        pages_.back().push_back({Item::Text, rect, text, font, flags, text, nullptr});
+        return;
+    }
+    const bool wrap = flags & (Qt::TextWordWrap | Qt::TextWrapAnywhere);
+    auto shaped = shape(text, font, rect.width(), flags & Qt::TextWrapAnywhere);
     QString shown = text;
-    if (!(flags & Qt::TextWordWrap))
+    if (!wrap && !shaped->oneLine) {
         shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, rect.width());
-    pages_.back().push_back({Item::Text, rect, shown, font, flags, text});
+        shaped = shape(shown, font, rect.width(), false);
+    }
+    // Unwrapped, only a text of one line within the box is laid out as drawText lays it.
+    if (!shaped->paintable || (!wrap && !shaped->oneLine))
+        shaped.reset();
+    pages_.back().push_back({Item::Text, rect, shown, font, flags, text, keep(std::move(shaped))});
 }
 
-int PageLayout::cellFlags(size_t column, const QString &text, const QFont &font) const
+std::shared_ptr<const PageLayout::Shaped> PageLayout::keep(std::shared_ptr<const Shaped> shaped)
 {
-    const double width = columnX_[column + 1] - columnX_[column] - 2 * Padding;
+    if (!shaped || shaped->kept)
+        return shaped;
+    if (kept_ >= KeptShapes)
+        return nullptr;
+    shaped->kept = true;
+    ++kept_;
+    return shaped;
+}
+
+double PageLayout::columnWidth(size_t column) const
+{
+    return columnX_[column + 1] - columnX_[column] - 2 * Padding;
+}
+
+bool PageLayout::hasWiderWord(const QString &text, const QFont &font, double width)
+{
+    // No word of a text on one line within the width is wider than the width.
+    if (shape(text, font, width, false)->oneLine)
+        return false;
+    const int key = fontKey(font);
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        auto found = wordWidths_.find({word, key});
+        if (found == wordWidths_.end())
+            found = wordWidths_.insert({word, key}, QFontMetricsF(font).horizontalAdvance(word));
+        if (*found > width)
+            return true;
+    }
+    return false;
+}
+
+int PageLayout::cellFlags(size_t column, const QString &text, const QFont &font)
+{
     int flags = int(table_->columns[column].align) | Qt::AlignTop | Qt::TextWordWrap;
     // A word wider than its column (a long number, a code) breaks anywhere
     // rather than running into the next column.
-    const QFontMetricsF metrics(font);
-    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-        if (metrics.horizontalAdvance(word) > width) {
-            flags |= Qt::TextWrapAnywhere;
-            break;
-        }
+    if (hasWiderWord(text, font, columnWidth(column)))
+        flags |= Qt::TextWrapAnywhere;
     return flags;
 }
 
-double PageLayout::cellsHeight(const DocRow &r, size_t first, const QFont &font,
-                               double minimum) const
+double PageLayout::cellsHeight(const DocRow &r, size_t first, const QFont &font, double minimum)
 {
     double height = minimum;
     for (size_t k = first; k < r.cells.size() && table_; ++k) {
         const QString &text = r.cells[k].text;
         if (text.isEmpty())
             continue;
-        const double width = columnX_[k + 1] - columnX_[k] - 2 * Padding;
-        const QRectF bounds = QFontMetricsF(font).boundingRect(QRectF(0, 0, width, 1e6),
-                                                               cellFlags(k, text, font), text);
-        height = std::max(height, bounds.height() + 2);
+        const bool anywhere = cellFlags(k, text, font) & Qt::TextWrapAnywhere;
+        height = std::max(height, shape(text, font, columnWidth(k), anywhere)->height + 2);
     }
     return height;
 }
 
 void PageLayout::addLine(double x1, double x2, double y)
 {
-    pages_.back().push_back({Item::Line, QRectF(x1, y, x2 - x1, 0), {}, {}, 0, {}});
+    pages_.back().push_back({Item::Line, QRectF(x1, y, x2 - x1, 0), {}, {}, 0, {}, nullptr});
 }
 
 void PageLayout::newPage()
@@ -186,8 +359,10 @@ void PageLayout::text(const DocText &line)
     const QFont f = font(line.size, line.bold, line.italic);
     const double width = size_.width() - 2 * margin_;
     const int flags = int(line.align) | Qt::AlignVCenter | Qt::TextWordWrap;
-    const QRectF bounds = QFontMetricsF(f).boundingRect(QRectF(0, 0, width, 1e6), flags, line.text);
-    const double h = std::max(lineHeight(f), bounds.height() + 2);
+    const double h =
+        std::max(lineHeight(f), (line.text.isEmpty() ? QFontMetricsF(f).height()
+                                                     : shape(line.text, f, width, false)->height) +
+                                    2);
     ensure(h);
     addText(QRectF(margin_, y_, width, h), line.text, f, flags);
     y_ += h;
@@ -262,9 +437,8 @@ void PageLayout::row(const DocRow &r)
     const double indent = margin_ + Padding + r.level * 10;
     const int labelFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap | Qt::TextWrapAnywhere;
     if (r.kind != DocRow::Detail && !r.label.isEmpty()) {
-        const QRectF bounds = QFontMetricsF(f).boundingRect(
-            QRectF(0, 0, labelEnd - indent - Padding, 1e6), labelFlags, r.label);
-        rowHeight = std::max(rowHeight, bounds.height() + 2);
+        rowHeight =
+            std::max(rowHeight, shape(r.label, f, labelEnd - indent - Padding, true)->height + 2);
     }
     if (r.kind == DocRow::Detail) {
         ensure(rowHeight);
@@ -305,12 +479,20 @@ void PageLayout::finish()
             ? QStringLiteral("Printed: ") +
                   formatDateTime(doc_->printDate, QStringLiteral("mm/dd/yyyy hh:mm AM/PM"))
             : QString();
+    // Not elided: a footer too wide for its line is left to drawText.
+    auto unwrapped = [&](const QString &text) -> std::shared_ptr<const Shaped> {
+        auto shaped = text.isEmpty() ? nullptr : shape(text, small, width, false);
+        return shaped && shaped->paintable && shaped->oneLine ? keep(shaped) : nullptr;
+    };
+    const auto printedShaped = unwrapped(printed);
     for (int i = 0; i < pageCount(); ++i) {
         const QString number = QStringLiteral("Page %1 of %2").arg(i + 1).arg(pageCount());
         pages_[size_t(i)].push_back({Item::Text, QRectF(margin_, y, width, FooterHeight), printed,
-                                     small, Qt::AlignLeft | Qt::AlignVCenter, printed});
+                                     small, Qt::AlignLeft | Qt::AlignVCenter, printed,
+                                     printedShaped});
         pages_[size_t(i)].push_back({Item::Text, QRectF(margin_, y, width, FooterHeight), number,
-                                     small, Qt::AlignRight | Qt::AlignVCenter, number});
+                                     small, Qt::AlignRight | Qt::AlignVCenter, number,
+                                     unwrapped(number)});
     }
 }
 
@@ -327,6 +509,10 @@ void PageLayout::paintPage(QPainter &painter, int page) const
     for (const Item &item : pages_[size_t(page)]) {
         if (item.kind == Item::Line) {
             painter.drawLine(item.rect.topLeft(), item.rect.topRight());
+            continue;
+        }
+        if (item.shaped) {
+            drawShaped(painter, item);
             continue;
         }
         painter.setFont(item.font);

@@ -386,13 +386,25 @@ private:
             line.kind = DocRow::Detail;
             for (size_t k = 0; k < columns.size(); ++k) {
                 const QVariant &value = row[size_t(columns[k])];
+                const DocColumn &column = out.columns[k];
                 DocCell cell;
-                cell.text = formatValue(value, def.columns[k].format);
-                if (!out.columns[k].numberFormat.isEmpty())
+                // A number or date is read once, for its text as formatValue
+                // writes it and for the spreadsheet's value.
+                const bool blank = !value.isValid() || value.isNull();
+                if (!column.numberFormat.isEmpty()) {
                     cell.number = toNumber(value);
-                else if (!out.columns[k].dateFormat.isEmpty())
+                    cell.text = blank         ? QString()
+                                : cell.number ? formatNumber(*cell.number, column.numberFormat)
+                                              : value.toString();
+                } else if (!column.dateFormat.isEmpty()) {
                     cell.moment = toDateTime(value);
-                line.cells.push_back(cell);
+                    cell.text = blank         ? QString()
+                                : cell.moment ? formatDateTime(*cell.moment, column.dateFormat)
+                                              : value.toString();
+                } else {
+                    cell.text = formatValue(value, def.columns[k].format);
+                }
+                line.cells.push_back(std::move(cell));
             }
             out.rows.push_back(line);
             for (Level &l : levels)

@@ -155,9 +155,8 @@ void writeRtf(const ReportDocument &document, const QString &path)
                               .arg(path, file.errorString()));
 }
 
-void writePdf(const ReportDocument &document, const QString &path)
+void writePdf(const PageLayout &layout, const QString &title, const QString &path)
 {
-    const PageLayout layout(document);
     {
         // QPdfWriter says nothing when the file cannot be made; find out first.
         QFile probe(path);
@@ -166,7 +165,7 @@ void writePdf(const ReportDocument &document, const QString &path)
                                   .arg(path, probe.errorString()));
     }
     QPdfWriter writer(path);
-    writer.setTitle(document.title);
+    writer.setTitle(title);
     writer.setCreator(QStringLiteral("ChemoDesk"));
     writer.setPageLayout(layout.pageLayout());
     layout.paint(writer, QStringLiteral("\"%1\"").arg(path));

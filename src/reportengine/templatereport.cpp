@@ -310,7 +310,8 @@ void TemplateReport::Export(const QString &filePath, platform::ExportFormat form
         throw ReportError(QStringLiteral("No file was named to save the report in."));
     switch (format) {
     case platform::ExportFormat::Pdf:
-        writePdf(document(), filePath);
+        // The layout the viewer, the printer and the page count use: laid out once.
+        writePdf(layout(), document().title, filePath);
         break;
     case platform::ExportFormat::Excel:
         writeExcel(document(), filePath);

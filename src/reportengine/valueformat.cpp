@@ -1,5 +1,6 @@
 #include "valueformat.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -104,16 +105,23 @@ std::vector<Token> dateTokens(const QString &format)
 
 bool isDateFormat(const QString &format)
 {
+    if (format.isEmpty())
+        return false;
     static const QRegularExpression letters(QStringLiteral("[ymdhns]|am/pm"),
                                             QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression digits(QStringLiteral("[0#]"));
     return letters.match(format).hasMatch() && !digits.match(format).hasMatch();
 }
 
-QString formatDateTime(const QDateTime &value, const QString &format)
+namespace {
+
+// The QLocale pattern of a template's date format; a report writes a few
+// formats many times, so each is read once.
+QString datePattern(const QString &format)
 {
-    if (!value.isValid())
-        return {};
+    thread_local QHash<QString, QString> patterns;
+    if (const auto found = patterns.constFind(format); found != patterns.cend())
+        return *found;
     QString pattern;
     for (const Token &t : dateTokens(format)) {
         if (t.part == Part::Literal) {
@@ -124,7 +132,19 @@ QString formatDateTime(const QDateTime &value, const QString &format)
             pattern += t.text;
         }
     }
-    return English.toString(value, pattern);
+    if (patterns.size() > 64)
+        patterns.clear();
+    patterns.insert(format, pattern);
+    return pattern;
+}
+
+} // namespace
+
+QString formatDateTime(const QDateTime &value, const QString &format)
+{
+    if (!value.isValid())
+        return {};
+    return English.toString(value, datePattern(format));
 }
 
 QString formatNumber(double value, const QString &format)

@@ -8,6 +8,9 @@
 #include "reportengine/valueformat.h"
 #include "reportengine/view/printing.h"
 
+#include <QFontMetricsF>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -77,6 +80,64 @@ QString unzipped(const QString &archive, const QString &member)
     unzip.waitForFinished();
     return QString::fromUtf8(unzip.readAllStandardOutput());
 }
+
+// A device that keeps each run of text painted on it, with where its
+// baseline starts, in the order painted.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Run {
+        QString text;
+        QPointF at;
+    };
+    std::vector<Run> runs;
+
+    QPaintEngine *paintEngine() const override { return &engine_; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 2000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 72;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder &device) : QPaintEngine(AllFeatures), device_(device) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            device_.runs.push_back({item.text(), p});
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder &device_;
+    };
+    mutable Engine engine_{*this};
+};
 
 } // namespace
 
@@ -255,4 +316,81 @@ TEST(ReportOutput, EveryTemplateShowsLongValuesWhole)
         for (const QString &value : expected)
             EXPECT_TRUE(shown.contains(value)) << value.toStdString();
     }
+}
+
+// A cell that wraps makes its row as tall as its lines: every line is painted,
+// in order, and the next row starts below the last; a word wider than its
+// column is broken within it rather than cut.
+TEST(ReportOutput, AWrappedCellIsPaintedOnTheLinesItsRowWasMadeTallFor)
+{
+    const QString description =
+        QStringLiteral("CHEMOTHERAPY ADMINISTRATION SET, NON-PVC, WITH IN-LINE FILTER AND PUMP");
+    const QString code = QStringLiteral("CODE4500123456789012345");
+    reportengine::ReportDocument doc;
+    doc.title = QStringLiteral("Wrapping");
+    doc.paper = QStringLiteral("letter");
+    doc.hospital = QStringLiteral("ST. JUDE GENERAL HOSPITAL");
+    reportengine::DocSection section;
+    section.columns = {{QStringLiteral("Code"), 2, Qt::AlignLeft, {}, {}},
+                       {QStringLiteral("Description"), 4, Qt::AlignLeft, {}, {}},
+                       {QStringLiteral("Amount"), 12, Qt::AlignRight, {}, {}}};
+    auto detail = [](const QStringList &texts) {
+        reportengine::DocRow row;
+        for (const QString &text : texts)
+            row.cells.push_back({text, {}, {}});
+        return row;
+    };
+    section.rows = {detail({QStringLiteral("A1"), description, QStringLiteral("1,234.00")}),
+                    detail({code, QStringLiteral("SHORT"), QStringLiteral("5.00")}),
+                    detail({QStringLiteral("B2"), QStringLiteral("NEXT"), QStringLiteral("6.00")})};
+    doc.sections.push_back(section);
+    const reportengine::PageLayout pages(doc);
+    ASSERT_EQ(pages.pageCount(), 1);
+    EXPECT_EQ(pages.cutTexts(0), QStringList());
+
+    TextRecorder device;
+    QPainter painter(&device);
+    pages.paintPage(painter, 0);
+    painter.end();
+    // The runs painted from one cell's first to the next cell's.
+    auto linesBetween = [&](const QString &first, const QString &next) {
+        std::vector<TextRecorder::Run> lines;
+        bool inside = false;
+        for (const auto &run : device.runs) {
+            if (run.text == next && inside)
+                break;
+            if (inside)
+                lines.push_back(run);
+            inside = inside || run.text == first;
+        }
+        return lines;
+    };
+    const auto wrapped = linesBetween(QStringLiteral("A1"), QStringLiteral("1,234.00"));
+    ASSERT_GE(wrapped.size(), 3u);
+    // Every character, in order, whether the lines broke at spaces or hyphens.
+    QString painted;
+    for (size_t i = 0; i < wrapped.size(); ++i) {
+        painted += wrapped[i].text;
+        if (i > 0) {
+            EXPECT_GT(wrapped[i].at.y(), wrapped[i - 1].at.y()) << "line " << i;
+        }
+    }
+    EXPECT_EQ(painted.remove(QLatin1Char(' ')), QString(description).remove(QLatin1Char(' ')));
+
+    const auto broken = linesBetween(QStringLiteral("1,234.00"), QStringLiteral("SHORT"));
+    ASSERT_GE(broken.size(), 2u);
+    QString joined;
+    for (const auto &run : broken)
+        joined += run.text;
+    EXPECT_EQ(joined, code);
+
+    // Each next row starts a line below the previous row's last line.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(doc.fontSize);
+    const double line = QFontMetricsF(font).height();
+    EXPECT_GE(broken.front().at.y() - wrapped.back().at.y(), line - 0.5);
+    const auto next = std::find_if(device.runs.begin(), device.runs.end(),
+                                   [](const auto &run) { return run.text == QLatin1String("B2"); });
+    ASSERT_NE(next, device.runs.end());
+    EXPECT_GE(next->at.y() - broken.back().at.y(), line - 0.5);
 }

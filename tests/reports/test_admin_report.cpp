@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,14 @@ AdminRun admin(const QStringList &args)
     process.waitForFinished(60000);
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+int pdfPages(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return static_cast<int>(QString::fromLatin1(file.readAll())
+                                .count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
 }
 
 } // namespace
@@ -56,8 +65,9 @@ TEST(AdminReport, RendersATemplateWithItsValuesToPdfExcelOrText)
     const AdminRun pdf = admin(QStringList{QStringLiteral("report"), db, templ} + values +
                                QStringList{QStringLiteral("--pdf"), base + QStringLiteral(".pdf")});
     EXPECT_EQ(pdf.code, 0) << pdf.err.toStdString();
-    EXPECT_TRUE(pdf.out.startsWith(QStringLiteral("Pages: ")));
     EXPECT_GT(QFileInfo(base + QStringLiteral(".pdf")).size(), 1000);
+    // The count it prints is of the pages it wrote.
+    EXPECT_EQ(pdf.out, QStringLiteral("Pages: %1\n").arg(pdfPages(base + QStringLiteral(".pdf"))));
 
     const AdminRun xlsx =
         admin(QStringList{QStringLiteral("report"), db, templ} + values +
