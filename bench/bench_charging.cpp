@@ -331,9 +331,11 @@ struct Saving {
                      .trimmed()});
         }
         // Enough on the shelf for every save: a save that finds the stock
-        // gone is refused inside its transaction.
-        database->Execute(QStringLiteral(
-            "Update INVENTORY..tbinvent set OnHand = 100000000 where LocationID = '20'"));
+        // gone is refused inside its transaction. (A workstation's login may not set a
+        // balance: the guarded database had it set above.)
+        if (!(postgres && audited))
+            database->Execute(QStringLiteral(
+                "Update INVENTORY..tbinvent set OnHand = 100000000 where LocationID = '20'"));
         // The slip's print rows are the workstation's scratch, emptied by each save.
         database->Execute(QStringLiteral("Delete Clinical_Area..tbCancerChargePrint"));
         counting = std::make_unique<CountingConnection>(*database);

@@ -24,7 +24,8 @@ namespace {
 Recordset drawAssessmentNum(db::ProcedureContext &db, const QStringList &)
 {
     const qlonglong number =
-        db.drawCounter(QStringLiteral("BILLING..tbAssessmentNum"), QStringLiteral("AssessmentNum"));
+        drawNumber(db, "assessment", QStringLiteral("BILLING..tbAssessmentNum"),
+                   QStringLiteral("AssessmentNum"));
     return Recordset({QStringLiteral("AssessmentNum")}, {{QVariant(number)}});
 }
 

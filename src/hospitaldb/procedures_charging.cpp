@@ -1,4 +1,5 @@
 #include "procedures.h"
+#include "procedurevalues.h"
 
 namespace chemodesk::hospital {
 
@@ -10,8 +11,9 @@ namespace {
 // Draws the next charge-slip number; the caller writes it "G" + number + "C".
 Recordset drawChargeSlip(db::ProcedureContext &db, const QStringList &)
 {
-    const qlonglong number = db.drawCounter(QStringLiteral("CLINICAL_AREA..tbGenericChargeslip"),
-                                            QStringLiteral("ChargeSlip"));
+    const qlonglong number =
+        values::drawNumber(db, "charge slip", QStringLiteral("CLINICAL_AREA..tbGenericChargeslip"),
+                           QStringLiteral("ChargeSlip"));
     return Recordset({QStringLiteral("ChargeSlip")}, {{QVariant(number)}});
 }
 

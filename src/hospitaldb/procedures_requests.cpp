@@ -44,8 +44,8 @@ Recordset appendLogBook(db::ProcedureContext &db, const QStringList &args, const
     QVariant &drawn = db.transactionMemo(QStringLiteral("request\x1f%1\x1f%2\x1f%3\x1f%4\x1f%5")
                                              .arg(idNum, hospNum, type, when, user));
     if (!drawn.isValid())
-        drawn = db.drawCounter(QStringLiteral("CLINICAL_AREA..tbCancerRequestNum"),
-                               QStringLiteral("RequestNum"));
+        drawn = drawNumber(db, "request", QStringLiteral("CLINICAL_AREA..tbCancerRequestNum"),
+                           QStringLiteral("RequestNum"));
     const qlonglong requestNum = drawn.toLongLong();
 
     // The values bound: the texts are fixed, translated once for every line.

@@ -1,5 +1,6 @@
 #include "procedurevalues.h"
 
+#include "database/hostedconnection.h"
 #include "database/sqltext.h"
 
 #include <QDateTime>
@@ -48,6 +49,20 @@ double number(const QString &procedure, const char *what, const QString &text)
         refuse(procedure,
                QStringLiteral("the %1 '%2' is not a number.").arg(QLatin1String(what), text));
     return v;
+}
+
+qlonglong drawNumber(db::ProcedureContext &db, const char *counter, const QString &table,
+                     const QString &column)
+{
+    db::HostedConnection *server = db.hosted();
+    if (!server || server->dialect() != db::Dialect::PostgreSQL)
+        return db.drawCounter(table, column);
+    const Recordset drawn = server->executeNative(
+        QStringLiteral("SELECT public.chemodesk_draw_number('%1')").arg(QLatin1String(counter)));
+    if (drawn.atEnd() || drawn.Fields(0).IsNull())
+        throw DatabaseError(QStringLiteral("The counter %1 of %2 has no single row to draw from.")
+                                .arg(column, table));
+    return drawn.Fields(0).toLongLong();
 }
 
 QString literal(double v)

@@ -14,6 +14,12 @@
 
 namespace chemodesk::hospital::values {
 
+// The next number of one of the hospital's counters ("assessment", "charge slip", "request"),
+// drawn in one statement so that two workstations never draw the same. On the shared server it is
+// drawn by the guard's function: a workstation may not write a counter itself.
+qlonglong drawNumber(db::ProcedureContext &db, const char *counter, const QString &table,
+                     const QString &column);
+
 // The argument at index, trimmed; absent is empty.
 QString value(const QStringList &args, int index);
 // Quoted, or NULL for an empty value.

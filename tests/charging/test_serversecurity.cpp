@@ -342,7 +342,7 @@ TEST_F(ServerSecurity, ASessionBoundToNoOneWritesNoTable)
                 << text.toStdString();
         }
     }
-    EXPECT_GT(writable, 40);
+    EXPECT_GT(writable, 30); // not a walk over nothing
     // The hospital's settings are the IT's alone, bound or not.
     EXPECT_FALSE(refusal([&] {
                      bound->executeNative(QStringLiteral("UPDATE patient_data.tbhospitalinfo SET "
@@ -350,21 +350,51 @@ TEST_F(ServerSecurity, ASessionBoundToNoOneWritesNoTable)
                  }).isEmpty());
 }
 
-// Changes of the stock, counters, patients and settings are in the trail, a
-// row per statement.
-TEST_F(ServerSecurity, StockCountersAndPatientsAreInTheTrail)
+// Numbers come only from the guard's draw, stock moves only with its card, and
+// both are in the trail, a row per statement.
+TEST_F(ServerSecurity, NumbersAreDrawnAndStockMovesOnlyWithItsCardAndBothAreInTheTrail)
 {
     auto ws = test::workstation(*db, QStringLiteral("1001"), QStringLiteral("ROSE1001"));
-    ws->executeNative(QStringLiteral("UPDATE inventory.tbinvent SET onhand = onhand + 1 WHERE "
-                                     "itemid = '10001'"));
-    ws->executeNative(QStringLiteral("UPDATE clinical_area.tbcancerrequestnum SET requestnum = "
-                                     "requestnum + 1"));
-    for (const char *action : {"stock changed", "counter changed"}) {
-        Recordset rows = trail(QLatin1String(action));
-        ASSERT_EQ(rows.RecordCount(), 1) << action;
-        EXPECT_EQ(rows.Fields(QStringLiteral("EmployeeID")).toString(), QStringLiteral("1001"));
-        EXPECT_TRUE(rows.Fields(QStringLiteral("Before")).toString().startsWith(QLatin1Char('[')));
-    }
+    const QStringList refusedWrites = {
+        QStringLiteral("UPDATE clinical_area.tbcancerrequestnum SET requestnum = 1"),
+        QStringLiteral("UPDATE clinical_area.tbgenericchargeslip SET chargeslip = 1"),
+        QStringLiteral("UPDATE billing.tbassessmentnum SET assessmentnum = 1"),
+        QStringLiteral(
+            "UPDATE inventory.tbinvent SET onhand = onhand + 100 WHERE itemid = '10001'"),
+        QStringLiteral("INSERT INTO inventory.tbinvstockcard (itemid, locationid, transdate, "
+                       "transtype, quantityin) VALUES ('10001', '20', now(), 'R', 100)"),
+        QStringLiteral("DELETE FROM inventory.tbinvstockcard WHERE itemid = '10001'"),
+    };
+    for (const QString &text : refusedWrites)
+        EXPECT_FALSE(refusal([&] { ws->executeNative(text); }).isEmpty()) << text.toStdString();
+
+    const qlonglong next =
+        ws->executeNative(QStringLiteral("SELECT public.chemodesk_draw_number('request')"))
+            .Fields(0)
+            .toLongLong();
+    EXPECT_EQ(ws->executeNative(QStringLiteral("SELECT public.chemodesk_draw_number('request')"))
+                  .Fields(0)
+                  .toLongLong(),
+              next + 1);
+    auto unbound = test::workstation(*db);
+    EXPECT_EQ(refusal([&] {
+                  unbound->executeNative(
+                      QStringLiteral("SELECT public.chemodesk_draw_number('request')"));
+              }),
+              NoRights);
+
+    // An issue's card, then its balance, as the charge save writes them.
+    ws->executeNative(QStringLiteral(
+        "INSERT INTO inventory.tbinvstockcard (itemid, locationid, transdate, transtype, "
+        "quantityout, balancepending) VALUES ('10001', '20', now(), 'I', 2, 1)"));
+    ws->Execute(QStringLiteral("Inventory..sp_Inv_UpdateBalance '10001', '20'"));
+
+    Recordset counters = trail(QStringLiteral("counter changed"));
+    ASSERT_EQ(counters.RecordCount(), 2);
+    EXPECT_EQ(counters.Fields(QStringLiteral("EmployeeID")).toString(), QStringLiteral("1001"));
+    EXPECT_TRUE(counters.Fields(QStringLiteral("Before")).toString().startsWith(QLatin1Char('[')));
+    EXPECT_EQ(trail(QStringLiteral("stock changed")).RecordCount(), 1);
+    EXPECT_EQ(trail(QStringLiteral("stock card saved")).RecordCount(), 1);
 }
 
 // What a second session of the same login sees of a colleague's statements:

@@ -66,6 +66,24 @@ REVOKE UPDATE, DELETE, TRUNCATE ON clinical_area.tbcancercharges FROM chemodesk_
 GRANT UPDATE (requeststatus, canceldate, cancelledby, cancelreason, isreceivable)
     ON clinical_area.tbcancercharges TO chemodesk_workstation;
 
+-- The counters are drawn through chemodesk_draw_number alone; the stock
+-- cards are only added to, their pending mark cleared once counted; the
+-- balances change with the cards (rights.sql).
+REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON clinical_area.tbgenericchargeslip,
+    billing.tbassessmentnum, clinical_area.tbcancerrequestnum FROM chemodesk_workstation;
+REVOKE UPDATE, DELETE, TRUNCATE ON inventory.tbinvstockcard FROM chemodesk_workstation;
+DO $$
+BEGIN
+    -- A database of an older schema has no pending mark yet.
+    IF EXISTS (SELECT 1 FROM information_schema.columns
+               WHERE table_schema = 'inventory' AND table_name = 'tbinvstockcard'
+                 AND column_name = 'balancepending') THEN
+        GRANT UPDATE (balancepending) ON inventory.tbinvstockcard TO chemodesk_workstation;
+    END IF;
+END
+$$;
+REVOKE INSERT, DELETE, TRUNCATE ON inventory.tbinvent FROM chemodesk_workstation;
+
 -- The hospital's settings (the out-patient password among them) are read by
 -- the screens and set by the IT alone.
 REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON patient_data.tbhospitalinfo FROM chemodesk_workstation;
@@ -95,6 +113,7 @@ BEGIN
         'public.chemodesk_check_access_attempt(text)',
         'public.chemodesk_check_access(bigint, text, text)',
         'public.chemodesk_unlock(text)',
+        'public.chemodesk_draw_number(text)',
         'public.chemodesk_audit_event(text, text)',
         'public.chemodesk_audit_trail(timestamp)']
     LOOP

@@ -124,6 +124,93 @@ BEGIN
 END
 $$;
 
+-- The hospital's numbers (charge slips, assessments, requests) are drawn here
+-- by a bound session, one statement each: a workstation may not write a
+-- counter, so none can be set back to hand out a number again.
+CREATE OR REPLACE FUNCTION public.chemodesk_draw_number(p_counter text)
+RETURNS bigint
+LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    drawn bigint;
+BEGIN
+    IF chemodesk_private.enforced()
+       AND (SELECT employee_id FROM chemodesk_private.bound()) IS NULL THEN
+        RAISE EXCEPTION USING
+            MESSAGE = 'You don''t have enough rights to perform this operation.',
+            ERRCODE = 'CDR01';
+    END IF;
+    CASE p_counter
+        WHEN 'charge slip' THEN
+            UPDATE clinical_area.tbgenericchargeslip SET chargeslip = chargeslip + 1
+            RETURNING chargeslip - 1 INTO STRICT drawn;
+        WHEN 'assessment' THEN
+            UPDATE billing.tbassessmentnum SET assessmentnum = assessmentnum + 1
+            RETURNING assessmentnum - 1 INTO STRICT drawn;
+        WHEN 'request' THEN
+            UPDATE clinical_area.tbcancerrequestnum SET requestnum = requestnum + 1
+            RETURNING requestnum - 1 INTO STRICT drawn;
+        ELSE
+            RAISE EXCEPTION USING MESSAGE = 'There is no counter ' || coalesce(p_counter, '')
+                                            || '.', ERRCODE = 'CDR01';
+    END CASE;
+    RETURN drawn;
+END
+$$;
+
+-- Stock moves only with its card: a workstation writes issues and their
+-- cancellations (never receipts or opening balances), with the right to
+-- post, and a balance changes by exactly the cards not yet counted in it.
+CREATE OR REPLACE FUNCTION chemodesk_private.guard_stock_cards()
+RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+AS $$
+BEGIN
+    IF NOT chemodesk_private.enforced() THEN
+        RETURN NEW;
+    END IF;
+    IF upper(coalesce(NEW.transtype, '')) NOT IN ('I', 'C')
+       OR NOT (chemodesk_private.has_right('isPostCharge')
+               OR chemodesk_private.has_right('isReceivableEntry')
+               OR chemodesk_private.has_right('isCancelCharges')) THEN
+        RAISE EXCEPTION USING
+            MESSAGE = 'You don''t have enough rights to perform this operation.',
+            ERRCODE = 'CDR01';
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+CREATE OR REPLACE FUNCTION chemodesk_private.guard_stock()
+RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
+AS $$
+DECLARE
+    pending double precision;
+BEGIN
+    IF NOT chemodesk_private.enforced() OR NEW.onhand IS NOT DISTINCT FROM OLD.onhand THEN
+        RETURN NEW;
+    END IF;
+    SELECT coalesce(sum(coalesce(c.quantityin, 0) - coalesce(c.quantityout, 0)), 0) INTO pending
+    FROM inventory.tbinvstockcard c
+    WHERE c.itemid = NEW.itemid AND c.locationid = NEW.locationid AND c.balancepending = 1;
+    IF abs((coalesce(NEW.onhand, 0) - coalesce(OLD.onhand, 0)) - pending) > 0.0000001 THEN
+        RAISE EXCEPTION USING
+            MESSAGE = 'A stock balance changes only with its stock card.',
+            ERRCODE = 'CDR01';
+    END IF;
+    RETURN NEW;
+END
+$$;
+
+DROP TRIGGER IF EXISTS chemodesk_guard ON inventory.tbinvstockcard;
+CREATE TRIGGER chemodesk_guard BEFORE INSERT ON inventory.tbinvstockcard
+    FOR EACH ROW EXECUTE FUNCTION chemodesk_private.guard_stock_cards();
+
+DROP TRIGGER IF EXISTS chemodesk_guard ON inventory.tbinvent;
+CREATE TRIGGER chemodesk_guard BEFORE UPDATE ON inventory.tbinvent
+    FOR EACH ROW EXECUTE FUNCTION chemodesk_private.guard_stock();
+
 DROP TRIGGER IF EXISTS chemodesk_guard ON clinical_area.tbcancercharges;
 CREATE TRIGGER chemodesk_guard BEFORE INSERT OR UPDATE OR DELETE
     ON clinical_area.tbcancercharges
