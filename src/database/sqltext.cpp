@@ -2,16 +2,45 @@
 
 namespace chemodesk::sql {
 
+namespace {
+
+// Every value of every text a screen or procedure writes passes here: copied
+// in runs between its apostrophes, without a search for a pattern.
+void appendEscaped(QString &out, const QString &value)
+{
+    const QChar *s = value.constData();
+    const qsizetype n = value.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] != QLatin1Char('\''))
+            continue;
+        out.append(s + run, i + 1 - run);
+        out += QLatin1Char('\'');
+        run = i + 1;
+    }
+    out.append(s + run, n - run);
+}
+
+} // namespace
+
 QString escape(const QString &value)
 {
-    QString out = value;
-    out.replace(QLatin1Char('\''), QLatin1String("''"));
+    if (!value.contains(QLatin1Char('\'')))
+        return value;
+    QString out;
+    out.reserve(value.size() + 8);
+    appendEscaped(out, value);
     return out;
 }
 
 QString quote(const QString &value)
 {
-    return QLatin1Char('\'') + escape(value) + QLatin1Char('\'');
+    QString out;
+    out.reserve(value.size() + 2);
+    out += QLatin1Char('\'');
+    appendEscaped(out, value);
+    out += QLatin1Char('\'');
+    return out;
 }
 
 QString backtickApostrophes(const QString &value)
@@ -34,7 +63,7 @@ QString call(const QString &database, const QString &procedure, const QStringLis
     for (int i = 0; i < arguments.size(); ++i) {
         if (i > 0)
             text += QLatin1String("','");
-        text += escape(arguments.at(i));
+        appendEscaped(text, arguments.at(i));
     }
     text += QLatin1Char('\'');
     return text;
