@@ -69,7 +69,7 @@ QString itemName(db::ProcedureContext &db, const QString &dept, const QString &i
 // doctor's code and name, the screen's working value, the package applied.
 Recordset patientDataAssessment(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spPatient_data_Assessment";
+    const QString name = QStringLiteral("spPatient_data_Assessment");
     const QString dept = required(name, "department", value(args, 3));
     const QString item = required(name, "item", value(args, 2));
     db.exec(db::FixedText(u"INSERT INTO BILLING..tbCashAssessment (RefNum, PatientName, ItemID, "
@@ -91,7 +91,7 @@ Recordset patientDataAssessment(db::ProcedureContext &db, const QStringList &arg
 // price, amount, employee.
 Recordset globalDumpChargeSlip(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_GlobalDumpChargeSlip";
+    const QString name = QStringLiteral("spCancer_GlobalDumpChargeSlip");
     db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerGlobalChargePrint (ItemCode, "
                           "Description, Quantity, Price, Amount, UserID, PrintDate) VALUES (?, ?, "
                           "?, ?, ?, ?, ?)"),
@@ -107,7 +107,7 @@ Recordset globalDumpChargeSlip(db::ProcedureContext &db, const QStringList &args
 // department is the code's first two letters), item, quantity, amount.
 Recordset dumpChargeSlip(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_DumpChargeSlip";
+    const QString name = QStringLiteral("spCancer_DumpChargeSlip");
     const QString joined = required(name, "item", value(args, 0));
     db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerChargePrint (ItemID, Amount, "
                           "Quantity, RevenueID, Description) VALUES (?, ?, ?, ?, ?)"),
@@ -212,7 +212,7 @@ Recordset assessmentStatus(db::ProcedureContext &db, const QStringList &)
 // the cashier has been paid for, or already revoked, is refused.
 Recordset assessRevoke(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spKidney_AssessRevoke";
+    const QString name = QStringLiteral("spKidney_AssessRevoke");
     const QString ref = quote(required(name, "reference number", value(args, 1)));
     QString where = QStringLiteral(" WHERE RefNum = ") + ref +
                     QStringLiteral(" AND isnull(HospNum, '') = ") + quote(value(args, 0));

@@ -16,7 +16,7 @@ using namespace values;
 
 namespace {
 
-QString flag(const char *procedure, const char *what, const QString &text)
+QString flag(const QString &procedure, const char *what, const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String("0"))
         return QStringLiteral("0");
@@ -27,6 +27,7 @@ QString flag(const char *procedure, const char *what, const QString &text)
 
 // The rows a save writes are fixed texts with their values bound: each text is
 // translated once and serves every line, its values never read as part of it.
+// A procedure's name is a QStringLiteral: every check of every value is given it.
 
 // ------------------------------------------------------------ unit's rows
 
@@ -34,7 +35,7 @@ QString flag(const char *procedure, const char *what, const QString &text)
 // department, line flags: one line of the slip the charge-slip report prints.
 Recordset saveChargePrint(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_SaveChargePrint";
+    const QString name = QStringLiteral("spCancer_SaveChargePrint");
     db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerChargePrint (ItemID, Amount, "
                           "Quantity, RevenueID, Description, LocationID, StockcardRevenueID, "
                           "LineFlags) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -53,7 +54,7 @@ struct ChargeValues {
         patientType, kind, room, section, doctor, slip;
 };
 
-ChargeValues chargeValues(const char *name, const QStringList &args)
+ChargeValues chargeValues(const QString &name, const QStringList &args)
 {
     ChargeValues v;
     v.hospNum = required(name, "hospital number", value(args, 0));
@@ -91,7 +92,7 @@ ChargeValues chargeValues(const char *name, const QStringList &args)
 // requesting doctor's name.
 Recordset appendLogBook(db::ProcedureContext &db, const QStringList &args)
 {
-    const ChargeValues v = chargeValues("spCancer_Append_LogBook", args);
+    const ChargeValues v = chargeValues(QStringLiteral("spCancer_Append_LogBook"), args);
     db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerLogBook (" LEADING_COLUMNS
                           ", LocationID, DoctorName) VALUES (" LEADING_PLACES ", ?, ?)"),
             {v.hospNum, v.idNum, v.item, v.amount, v.quantity, v.date, v.dept, v.status, v.user,
@@ -108,7 +109,7 @@ Recordset appendLogBook(db::ProcedureContext &db, const QStringList &args)
 //  17 location          18 receivable 0/1   19 doctor's name  20 stock-card department
 Recordset appendCharging(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_Append_Charging";
+    const QString name = QStringLiteral("spCancer_Append_Charging");
     const ChargeValues v = chargeValues(name, args);
     db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerCharges (" LEADING_COLUMNS
                           ", LocationID, isReceivable, DoctorName, StockcardRevenueID) VALUES "
@@ -142,7 +143,7 @@ Recordset appendCharging(db::ProcedureContext &db, const QStringList &args)
 // user, room, doctor's code, doctor's name, charge slip, location.
 Recordset saveLabMaster(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "Nurse_SaveLabMaster";
+    const QString name = QStringLiteral("Nurse_SaveLabMaster");
     const QString item = required(name, "item", value(args, 2));
     const Recordset exam = db.query(
         db::FixedText(u"SELECT LabSectionID FROM BUILD_FILE..tbcoLabExam WHERE LabExamID = ?"),
@@ -167,7 +168,7 @@ Recordset saveLabMaster(db::ProcedureContext &db, const QStringList &args)
 // 6 amount, 7 description, 8 room, 9 charge slip, 10 doctor's code, 11 user.
 Recordset saveRadioRequest(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spRadio_SaveRequestOnly";
+    const QString name = QStringLiteral("spRadio_SaveRequestOnly");
     const QString doctor = value(args, 9);
     db.exec(db::FixedText(u"INSERT INTO RADIOLOGY..tbRadioRequest (RevenueID, HospNum, IdNum, "
                           "ItemID, Quantity, Amount, Description, RoomID, ChargeSlip, DoctorID, "
@@ -212,7 +213,7 @@ Recordset pulmoIncRequestNum(db::ProcedureContext &db, const QStringList &)
 // interpretation and remarks (empty until the result is entered).
 Recordset pulmoAddRequest(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "sp_PulmoAddRequest";
+    const QString name = QStringLiteral("sp_PulmoAddRequest");
     const double requestNum = number(name, "request number", value(args, 0));
     if (requestNum <= 0 || requestNum != std::floor(requestNum))
         refuse(name, QStringLiteral("the request number '%1' is not a whole number above zero.")
@@ -236,7 +237,7 @@ Recordset pulmoAddRequest(db::ProcedureContext &db, const QStringList &args)
 
 // ---------------------------------------------------------- cancellations
 
-QString lineOf(const char *name, const QStringList &args)
+QString lineOf(const QString &name, const QStringList &args)
 {
     return QStringLiteral("IdNum = %1 AND ItemID = %2 AND ChargeSlip = %3 AND RevenueID = %4")
         .arg(quote(required(name, "admission number", value(args, 0))),
@@ -252,7 +253,7 @@ Recordset verifyCharges(db::ProcedureContext &db, const QStringList &args)
     return db.query(QStringLiteral("SELECT isnull(sum(Amount), 0) AS Amount "
                                    "FROM CLINICAL_AREA..tbCancerCharges WHERE %1 "
                                    "AND isnull(RequestStatus, 'X') <> 'C'")
-                        .arg(lineOf("spCancer_VerifyCharges", args)));
+                        .arg(lineOf(QStringLiteral("spCancer_VerifyCharges"), args)));
 }
 
 // admission number, item, charge slip, department, status "C", cancellation
@@ -261,7 +262,7 @@ Recordset verifyCharges(db::ProcedureContext &db, const QStringList &args)
 // cancelled with it so that no examination is done for a cancelled charge.
 Recordset updateCharging(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_UpdateCharging";
+    const QString name = QStringLiteral("spCancer_UpdateCharging");
     const QString where = lineOf(name, args);
     if (value(args, 4).toUpper() != QLatin1String("C"))
         refuse(
@@ -301,7 +302,7 @@ Recordset updateCharging(db::ProcedureContext &db, const QStringList &args)
 // becomes the next one available. Only a number of the booklet is taken.
 Recordset updateChargeslip(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "Update_Chargeslip";
+    const QString name = QStringLiteral("Update_Chargeslip");
     const QString employee = required(name, "employee", value(args, 0));
     const double slip = number(name, "charge slip number", value(args, 1));
     if (slip <= 0 || slip != std::floor(slip))
