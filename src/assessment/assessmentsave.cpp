@@ -5,6 +5,7 @@
 #include "session/globals.h"
 
 #include <cmath>
+#include <optional>
 
 namespace chemodesk::assessment {
 
@@ -21,8 +22,50 @@ bool entered(const AssessmentLine &line)
 
 // A number as the procedure receives it: no exponent, no trailing zeros. A
 // text that is not a number goes as it is, for the procedure to refuse.
+// Digits with at most one point and at most four places (trailing zeros aside), eleven
+// digits or fewer before it: the number as the conversion below would write it, read
+// without it (every line of every save passes here); nothing for any other text.
+// Within those bounds the double nearest the text is within 0.00002 of it, so written
+// to four places it is the text again.
+std::optional<QString> plainNumberText(QStringView text)
+{
+    const qsizetype n = text.size();
+    qsizetype point = n;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == '.' && point == n)
+            point = i;
+        else if (c < '0' || c > '9')
+            return {};
+    }
+    if (n == 0 || n == (point < n ? 1 : 0))
+        return {};
+    qsizetype first = 0; // the whole part's first digit that is not a leading zero
+    while (first < point && text[first] == QLatin1Char('0'))
+        ++first;
+    qsizetype last = n; // one past the fraction's last digit that is not a trailing zero
+    if (point < n) {
+        while (last > point + 1 && text[last - 1] == QLatin1Char('0'))
+            --last;
+        if (last == point + 1)
+            last = point;
+    }
+    const qsizetype whole = point - first;
+    const qsizetype places = last > point ? last - point - 1 : 0;
+    if (whole > 11 || places > 4)
+        return {};
+    QString out = whole == 0 ? QStringLiteral("0") : text.mid(first, whole).toString();
+    if (places > 0) {
+        out += QLatin1Char('.');
+        out += text.mid(point + 1, places);
+    }
+    return out;
+}
+
 QString numberText(const QString &text)
 {
+    if (std::optional<QString> plain = plainNumberText(QStringView(text).trimmed()))
+        return *std::move(plain);
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
     if (!ok || !std::isfinite(value))

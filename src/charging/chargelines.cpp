@@ -57,9 +57,12 @@ double signedAmount(const QString &dept, double amount)
 QString storedAmount(const QString &dept, const QString &amount)
 {
     const QString typed = amount.trimmed();
+    // Only a discount's amount is read (every line of every save passes here).
+    if (!isDiscountLine(dept))
+        return typed;
     bool ok = false;
     const double value = typed.toDouble(&ok);
-    if (!isDiscountLine(dept) || !ok || value == 0)
+    if (!ok || value == 0)
         return typed;
     return QString::number(signedAmount(dept, value), 'g', 15);
 }

@@ -17,11 +17,38 @@ namespace chemodesk::db {
 
 namespace {
 
+// "yyyy-MM-dd HH:mm:ss", written by hand: a statement stamping each row it
+// writes asks at every row, and the format's reading through the calendar and
+// the locale cost more than the rest of the function.
 void sqliteGetDate(sqlite3_context *context, int, sqlite3_value **)
 {
     const auto *clock = static_cast<const ServerClock *>(sqlite3_user_data(context));
-    const QByteArray text = clock->now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-    sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    const QDateTime now = clock->now();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    if (!d.isValid() || d.year() < 0 || d.year() > 9999) {
+        const QByteArray text = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
+        sqlite3_result_text(context, text.constData(), static_cast<int>(text.size()),
+                            SQLITE_TRANSIENT);
+        return;
+    }
+    char text[19];
+    auto put = [&text](int at, int value, int width) {
+        for (int i = at + width - 1; i >= at; --i, value /= 10)
+            text[i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, d.year(), 4);
+    text[4] = '-';
+    put(5, d.month(), 2);
+    text[7] = '-';
+    put(8, d.day(), 2);
+    text[10] = ' ';
+    put(11, t.hour(), 2);
+    text[13] = ':';
+    put(14, t.minute(), 2);
+    text[16] = ':';
+    put(17, t.second(), 2);
+    sqlite3_result_text(context, text, sizeof text, SQLITE_TRANSIENT);
 }
 
 // As on the hospital's server: 1 when the value reads as a number, else 0.

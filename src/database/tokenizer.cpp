@@ -144,10 +144,11 @@ bool shapeOf(const QString &text, QString &shape, std::vector<Literal> &literals
     // text whose exact form has not been seen, so it stays one pass, copying
     // the text between literals in whole runs.
     literals.clear();
-    // Room for the text's literals at once (a call's dozen or two would take six
-    // growths); numbers beyond them grow it.
-    literals.reserve(static_cast<size_t>(text.count(QLatin1Char('\'')) / 2 + 2));
     const qsizetype n = text.size();
+    // Room for the text's literals at once (a call's dozen or two would take six
+    // growths), guessed from its length rather than counted in a pass of its own:
+    // most literals, with what stands between them, take eight characters or more.
+    literals.reserve(static_cast<size_t>(n / 8 + 2));
     // Written in place: a shape is never longer than its text (a literal or a
     // comment becomes one mark or nothing), and QString::append's checks cost
     // more than the copies on texts of a few dozen literals.

@@ -199,10 +199,8 @@ QString engineDate(const QString &value)
     return value;
 }
 
-void refuseNul(const QString &value)
+void refuseNulFound(const QString &value)
 {
-    if (!value.contains(QChar(0)))
-        return;
     QString shown = value.left(60);
     shown.replace(QChar(0), QStringLiteral("\\0"));
     throw DatabaseError(QStringLiteral("The value \"%1\" holds a NUL character (\\0), which the "

@@ -86,7 +86,16 @@ QString engineDate(const QString &value);
 // Values the two engines would store differently, made to be stored alike.
 // A text holding a NUL character is refused (the server's texts cannot hold one,
 // it would cut the value there); `value` names it.
-void refuseNul(const QString &value);
+[[noreturn]] void refuseNulFound(const QString &value);
+// Run for every value of every statement: the short values nearly all are
+// looked through in place, the refusal made apart.
+inline void refuseNul(const QString &value)
+{
+    const char16_t *s = reinterpret_cast<const char16_t *>(value.constData());
+    for (qsizetype i = 0, n = value.size(); i < n; ++i)
+        if (s[i] == 0)
+            refuseNulFound(value);
+}
 // `value` as `check` stores it: an amount rounded to 4 places (half away from
 // zero, as the server rounds), a text for an indexed column refused when too long.
 QString storedValue(const QString &value, const StoredCheck &check);

@@ -30,33 +30,38 @@ Recordset drawAssessmentNum(db::ProcedureContext &db, const QStringList &)
 }
 
 // The name of an assessed item: from the item master for medicines and
-// supplies, the department's examination list, or its services.
+// supplies, the department's examination list, or its services. The texts are
+// fixed, the values bound: translated once for every item of every save.
 QString itemName(db::ProcedureContext &db, const QString &dept, const QString &item)
 {
-    const QString code = quote(item);
-    QStringList texts;
-    texts << QStringLiteral("SELECT ItemName AS Name FROM INVENTORY..tbInvMaster WHERE ItemID = ") +
-                 code;
-    if (dept.compare(QLatin1String("LB"), Qt::CaseInsensitive) == 0)
-        texts.prepend(
-            QStringLiteral(
-                "SELECT LabExam AS Name FROM BUILD_FILE..tbcoLabExam WHERE LabExamID = ") +
-            code);
-    else if (dept.compare(QLatin1String("US"), Qt::CaseInsensitive) == 0)
-        texts.prepend(QStringLiteral("SELECT UltraExam AS Name FROM BUILD_FILE..tbcoultraexam "
-                                     "WHERE UltraExamID = ") +
-                      code);
+    QString name;
+    auto found = [&name](const Recordset &rs) {
+        if (rs.atEnd())
+            return false;
+        name = rs.Fields(0).trimmed();
+        return true;
+    };
+    if (dept.compare(QLatin1String("LB"), Qt::CaseInsensitive) == 0 &&
+        found(db.query(db::FixedText(u"SELECT LabExam AS Name FROM BUILD_FILE..tbcoLabExam "
+                                     "WHERE LabExamID = ?"),
+                       {item})))
+        return name;
+    if (dept.compare(QLatin1String("US"), Qt::CaseInsensitive) == 0 &&
+        found(db.query(db::FixedText(u"SELECT UltraExam AS Name FROM BUILD_FILE..tbcoultraexam "
+                                     "WHERE UltraExamID = ?"),
+                       {item})))
+        return name;
     if (dept.compare(QLatin1String("PH"), Qt::CaseInsensitive) != 0 &&
-        dept.compare(QLatin1String("CS"), Qt::CaseInsensitive) != 0)
-        texts.insert(texts.size() - 1,
-                     QStringLiteral("SELECT OtherRevenue AS Name FROM BUILD_FILE..TbCoOtherRevenue "
-                                    "WHERE OtherSectionID = ") +
-                         quote(dept) + QStringLiteral(" AND OtherRevenueID = ") + code);
-    for (const QString &text : texts) {
-        const Recordset rs = db.query(text);
-        if (!rs.atEnd())
-            return rs.Fields(0).trimmed();
-    }
+        dept.compare(QLatin1String("CS"), Qt::CaseInsensitive) != 0 &&
+        found(db.query(db::FixedText(u"SELECT OtherRevenue AS Name FROM "
+                                     "BUILD_FILE..TbCoOtherRevenue WHERE OtherSectionID = ? AND "
+                                     "OtherRevenueID = ?"),
+                       {dept, item})))
+        return name;
+    if (found(db.query(
+            db::FixedText(u"SELECT ItemName AS Name FROM INVENTORY..tbInvMaster WHERE ItemID = ?"),
+            {item})))
+        return name;
     return {};
 }
 
@@ -65,23 +70,21 @@ QString itemName(db::ProcedureContext &db, const QString &dept, const QString &i
 // doctor's code and name, the screen's working value, the package applied.
 Recordset patientDataAssessment(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spPatient_data_Assessment";
+    const QString name = QStringLiteral("spPatient_data_Assessment");
     const QString dept = required(name, "department", value(args, 3));
     const QString item = required(name, "item", value(args, 2));
-    db.exec(QStringLiteral(
-                "INSERT INTO BILLING..tbCashAssessment (RefNum, PatientName, ItemID, RevenueID, "
-                "Description, Quantity, Amount, TransType, UserID, IdNum, HospNum, DoctorID, "
-                "DoctorName, ItemFlag, PackageID, TransDate, Revoked) VALUES (") +
-            QStringList{quote(required(name, "reference number", value(args, 0))),
-                        quote(value(args, 1)), quote(item), quote(dept),
-                        orNull(itemName(db, dept, item)),
-                        numberOrZero(name, "quantity", value(args, 4)),
-                        numberOrZero(name, "amount", value(args, 5)), quote(value(args, 6)),
-                        quote(value(args, 7)), orNull(value(args, 8)), orNull(value(args, 9)),
-                        orNull(value(args, 10)), orNull(value(args, 11)), orNull(value(args, 12)),
-                        orNull(value(args, 13)), now(db), QStringLiteral("0")}
-                .join(QStringLiteral(", ")) +
-            QLatin1Char(')'));
+    db.exec(db::FixedText(u"INSERT INTO BILLING..tbCashAssessment (RefNum, PatientName, ItemID, "
+                          "RevenueID, Description, Quantity, Amount, TransType, UserID, IdNum, "
+                          "HospNum, DoctorID, DoctorName, ItemFlag, PackageID, TransDate, Revoked) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+            {required(name, "reference number", value(args, 0)), value(args, 1), item, dept,
+             db::Value::orNull(itemName(db, dept, item)),
+             db::Value::number(numberOrZero(name, "quantity", value(args, 4))),
+             db::Value::number(numberOrZero(name, "amount", value(args, 5))), value(args, 6),
+             value(args, 7), db::Value::orNull(value(args, 8)), db::Value::orNull(value(args, 9)),
+             db::Value::orNull(value(args, 10)), db::Value::orNull(value(args, 11)),
+             db::Value::orNull(value(args, 12)), db::Value::orNull(value(args, 13)),
+             dateTimeText(db.now())});
     return {};
 }
 
@@ -89,16 +92,15 @@ Recordset patientDataAssessment(db::ProcedureContext &db, const QStringList &arg
 // price, amount, employee.
 Recordset globalDumpChargeSlip(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_GlobalDumpChargeSlip";
-    db.exec(QStringLiteral("INSERT INTO CLINICAL_AREA..tbCancerGlobalChargePrint (ItemCode, "
-                           "Description, Quantity, Price, Amount, UserID, PrintDate) VALUES (") +
-            QStringList{quote(required(name, "item", value(args, 0))), quote(value(args, 1)),
-                        numberOrZero(name, "quantity", value(args, 2)),
-                        numberOrZero(name, "price", value(args, 3)),
-                        numberOrZero(name, "amount", value(args, 4)), quote(value(args, 5)),
-                        now(db)}
-                .join(QStringLiteral(", ")) +
-            QLatin1Char(')'));
+    const QString name = QStringLiteral("spCancer_GlobalDumpChargeSlip");
+    db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerGlobalChargePrint (ItemCode, "
+                          "Description, Quantity, Price, Amount, UserID, PrintDate) VALUES (?, ?, "
+                          "?, ?, ?, ?, ?)"),
+            {required(name, "item", value(args, 0)), value(args, 1),
+             db::Value::number(numberOrZero(name, "quantity", value(args, 2))),
+             db::Value::number(numberOrZero(name, "price", value(args, 3))),
+             db::Value::number(numberOrZero(name, "amount", value(args, 4))), value(args, 5),
+             dateTimeText(db.now())});
     return {};
 }
 
@@ -106,15 +108,13 @@ Recordset globalDumpChargeSlip(db::ProcedureContext &db, const QStringList &args
 // department is the code's first two letters), item, quantity, amount.
 Recordset dumpChargeSlip(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_DumpChargeSlip";
+    const QString name = QStringLiteral("spCancer_DumpChargeSlip");
     const QString joined = required(name, "item", value(args, 0));
-    db.exec(QStringLiteral("INSERT INTO CLINICAL_AREA..tbCancerChargePrint (ItemID, Amount, "
-                           "Quantity, RevenueID, Description) VALUES (") +
-            QStringList{quote(joined.mid(2)), numberOrZero(name, "amount", value(args, 3)),
-                        numberOrZero(name, "quantity", value(args, 2)), quote(joined.left(2)),
-                        quote(value(args, 1))}
-                .join(QStringLiteral(", ")) +
-            QLatin1Char(')'));
+    db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerChargePrint (ItemID, Amount, "
+                          "Quantity, RevenueID, Description) VALUES (?, ?, ?, ?, ?)"),
+            {joined.mid(2), db::Value::number(numberOrZero(name, "amount", value(args, 3))),
+             db::Value::number(numberOrZero(name, "quantity", value(args, 2))), joined.left(2),
+             value(args, 1)});
     return {};
 }
 
@@ -213,7 +213,7 @@ Recordset assessmentStatus(db::ProcedureContext &db, const QStringList &)
 // the cashier has been paid for, or already revoked, is refused.
 Recordset assessRevoke(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spKidney_AssessRevoke";
+    const QString name = QStringLiteral("spKidney_AssessRevoke");
     const QString ref = quote(required(name, "reference number", value(args, 1)));
     QString where = QStringLiteral(" WHERE RefNum = ") + ref +
                     QStringLiteral(" AND isnull(HospNum, '') = ") + quote(value(args, 0));

@@ -16,7 +16,7 @@ using namespace values;
 
 namespace {
 
-QString flag(const char *procedure, const char *what, const QString &text)
+QString flag(const QString &procedure, const char *what, const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String("0"))
         return QStringLiteral("0");
@@ -25,15 +25,9 @@ QString flag(const char *procedure, const char *what, const QString &text)
     refuse(procedure, QStringLiteral("the %1 '%2' is not 0 or 1.").arg(QLatin1String(what), text));
 }
 
-// One row; values already quoted or literal. Kept free of %-placeholders, so
-// no typed value is ever taken for one.
-void insert(db::ProcedureContext &db, const char *table, const char *columns,
-            const QStringList &values)
-{
-    db.exec(QStringLiteral("INSERT INTO ") + QLatin1String(table) + QStringLiteral(" (") +
-            QLatin1String(columns) + QStringLiteral(") VALUES (") +
-            values.join(QStringLiteral(", ")) + QLatin1Char(')'));
-}
+// The rows a save writes are fixed texts with their values bound: each text is
+// translated once and serves every line, its values never read as part of it.
+// A procedure's name is a QStringLiteral: every check of every value is given it.
 
 // ------------------------------------------------------------ unit's rows
 
@@ -41,70 +35,69 @@ void insert(db::ProcedureContext &db, const char *table, const char *columns,
 // department, line flags: one line of the slip the charge-slip report prints.
 Recordset saveChargePrint(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_SaveChargePrint";
-    insert(db, "CLINICAL_AREA..tbCancerChargePrint",
-           "ItemID, Amount, Quantity, RevenueID, Description, LocationID, StockcardRevenueID, "
-           "LineFlags",
-           {quote(required(name, "item", value(args, 0))), amount(name, value(args, 1)),
-            quantity(name, value(args, 2)), quote(required(name, "department", value(args, 3))),
-            quote(value(args, 4)), orNull(value(args, 5)), orNull(value(args, 6)),
-            orNull(value(args, 7))});
+    const QString name = QStringLiteral("spCancer_SaveChargePrint");
+    db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerChargePrint (ItemID, Amount, "
+                          "Quantity, RevenueID, Description, LocationID, StockcardRevenueID, "
+                          "LineFlags) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+            {required(name, "item", value(args, 0)),
+             db::Value::number(amount(name, value(args, 1))),
+             db::Value::number(quantity(name, value(args, 2))),
+             required(name, "department", value(args, 3)), value(args, 4),
+             db::Value::orNull(value(args, 5)), db::Value::orNull(value(args, 6)),
+             db::Value::orNull(value(args, 7))});
     return {};
 }
 
 // The values both the log book and the unit's charge begin with.
 struct ChargeValues {
-    QString hospNum, idNum, item, amount, quantity, date, dept, status, user, description,
+    db::Value hospNum, idNum, item, amount, quantity, date, dept, status, user, description,
         patientType, kind, room, section, doctor, slip;
 };
 
-ChargeValues chargeValues(const char *name, const QStringList &args)
+ChargeValues chargeValues(const QString &name, const QStringList &args)
 {
     ChargeValues v;
-    v.hospNum = quote(required(name, "hospital number", value(args, 0)));
-    v.idNum = quote(required(name, "admission number", value(args, 1)));
-    v.item = quote(required(name, "item", value(args, 2)));
-    v.amount = amount(name, value(args, 3));
-    v.quantity = quantity(name, value(args, 4));
-    v.date = quote(storedDateTime(name, value(args, 5)));
-    v.dept = quote(required(name, "department", value(args, 6)));
+    v.hospNum = required(name, "hospital number", value(args, 0));
+    v.idNum = required(name, "admission number", value(args, 1));
+    v.item = required(name, "item", value(args, 2));
+    v.amount = db::Value::number(amount(name, value(args, 3)));
+    v.quantity = db::Value::number(quantity(name, value(args, 4)));
+    v.date = storedDateTime(name, value(args, 5));
+    v.dept = required(name, "department", value(args, 6));
     const QString status = value(args, 7).toUpper();
     if (status != QLatin1String("X"))
         refuse(name, QStringLiteral("a new charge is posted with status 'X', not '%1'.")
                          .arg(value(args, 7)));
-    v.status = quote(status);
-    v.user = quote(required(name, "user", value(args, 8)));
-    v.description = quote(value(args, 9));
-    v.patientType = orNull(value(args, 10));
+    v.status = status;
+    v.user = required(name, "user", value(args, 8));
+    v.description = value(args, 9);
+    v.patientType = db::Value::orNull(value(args, 10));
     const QString kind = value(args, 11).toUpper();
     if (kind != QLatin1String("D") && kind != QLatin1String("P"))
         refuse(name, QStringLiteral("the kind '%1' is neither D nor P.").arg(value(args, 11)));
-    v.kind = quote(kind);
-    v.room = orNull(value(args, 12));
-    v.section = orNull(value(args, 13));
-    v.doctor = orNull(value(args, 14));
-    v.slip = quote(required(name, "charge slip", value(args, 15)));
+    v.kind = kind;
+    v.room = db::Value::orNull(value(args, 12));
+    v.section = db::Value::orNull(value(args, 13));
+    v.doctor = db::Value::orNull(value(args, 14));
+    v.slip = required(name, "charge slip", value(args, 15));
     return v;
-}
-
-QStringList leading(const ChargeValues &v)
-{
-    return {v.hospNum, v.idNum,   v.item,   v.amount,      v.quantity,    v.date,
-            v.dept,    v.status,  v.user,   v.description, v.patientType, v.kind,
-            v.room,    v.section, v.doctor, v.slip};
 }
 
 #define LEADING_COLUMNS                                                                            \
     "HospNum, IdNum, ItemID, Amount, Quantity, TransDate, RevenueID, RequestStatus, UserID, "      \
     "Description, PatientType, ChargeType, RoomID, SectionCode, DoctorID, ChargeSlip"
+#define LEADING_PLACES "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?"
 
 // The sixteen values of the unit's charge, then the line's location and the
 // requesting doctor's name.
 Recordset appendLogBook(db::ProcedureContext &db, const QStringList &args)
 {
-    const ChargeValues v = chargeValues("spCancer_Append_LogBook", args);
-    insert(db, "CLINICAL_AREA..tbCancerLogBook", LEADING_COLUMNS ", LocationID, DoctorName",
-           leading(v) << orNull(value(args, 16)) << orNull(value(args, 17)));
+    const ChargeValues v = chargeValues(QStringLiteral("spCancer_Append_LogBook"), args);
+    db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerLogBook (" LEADING_COLUMNS
+                          ", LocationID, DoctorName) VALUES (" LEADING_PLACES ", ?, ?)"),
+            {v.hospNum, v.idNum, v.item, v.amount, v.quantity, v.date, v.dept, v.status, v.user,
+             v.description, v.patientType, v.kind, v.room, v.section, v.doctor, v.slip,
+             db::Value::orNull(value(args, 16)), db::Value::orNull(value(args, 17))});
     return {};
 }
 
@@ -116,12 +109,31 @@ Recordset appendLogBook(db::ProcedureContext &db, const QStringList &args)
 //  17 location          18 receivable 0/1   19 doctor's name  20 stock-card department
 Recordset appendCharging(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_Append_Charging";
+    const QString name = QStringLiteral("spCancer_Append_Charging");
     const ChargeValues v = chargeValues(name, args);
-    insert(db, "CLINICAL_AREA..tbCancerCharges",
-           LEADING_COLUMNS ", LocationID, isReceivable, DoctorName, StockcardRevenueID",
-           leading(v) << orNull(value(args, 16)) << flag(name, "receivable flag", value(args, 17))
-                      << orNull(value(args, 18)) << orNull(value(args, 19)));
+    db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbCancerCharges (" LEADING_COLUMNS
+                          ", LocationID, isReceivable, DoctorName, StockcardRevenueID) VALUES "
+                          "(" LEADING_PLACES ", ?, ?, ?, ?)"),
+            {v.hospNum,
+             v.idNum,
+             v.item,
+             v.amount,
+             v.quantity,
+             v.date,
+             v.dept,
+             v.status,
+             v.user,
+             v.description,
+             v.patientType,
+             v.kind,
+             v.room,
+             v.section,
+             v.doctor,
+             v.slip,
+             db::Value::orNull(value(args, 16)),
+             db::Value::number(flag(name, "receivable flag", value(args, 17))),
+             db::Value::orNull(value(args, 18)),
+             db::Value::orNull(value(args, 19))});
     return {};
 }
 
@@ -131,24 +143,24 @@ Recordset appendCharging(db::ProcedureContext &db, const QStringList &args)
 // user, room, doctor's code, doctor's name, charge slip, location.
 Recordset saveLabMaster(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "Nurse_SaveLabMaster";
+    const QString name = QStringLiteral("Nurse_SaveLabMaster");
     const QString item = required(name, "item", value(args, 2));
-    const Recordset exam =
-        db.query(QStringLiteral("SELECT LabSectionID FROM BUILD_FILE..tbcoLabExam "
-                                "WHERE LabExamID = ") +
-                 quote(item));
-    insert(db, "LABORATORY..tbLabRequest",
-           "HospNum, IdNum, ItemID, Amount, Quantity, RevenueID, UserID, RoomID, DoctorID, "
-           "DoctorName, ChargeSlip, LocationID, RequestDate, RequestStatus, LabSectionID",
-           {quote(required(name, "hospital number", value(args, 0))),
-            quote(required(name, "admission number", value(args, 1))), quote(item),
-            amount(name, value(args, 3)), quantity(name, value(args, 4)),
-            quote(required(name, "department", value(args, 5))),
-            quote(required(name, "user", value(args, 6))), orNull(value(args, 7)),
-            orNull(value(args, 8)), orNull(value(args, 9)),
-            quote(required(name, "charge slip", value(args, 10))), orNull(value(args, 11)), now(db),
-            QStringLiteral("'X'"),
-            exam.atEnd() ? QStringLiteral("NULL") : orNull(exam.Fields(0).trimmed())});
+    const Recordset exam = db.query(
+        db::FixedText(u"SELECT LabSectionID FROM BUILD_FILE..tbcoLabExam WHERE LabExamID = ?"),
+        {item});
+    db.exec(db::FixedText(u"INSERT INTO LABORATORY..tbLabRequest (HospNum, IdNum, ItemID, Amount, "
+                          "Quantity, RevenueID, UserID, RoomID, DoctorID, DoctorName, ChargeSlip, "
+                          "LocationID, RequestDate, RequestStatus, LabSectionID) VALUES (?, ?, ?, "
+                          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'X', ?)"),
+            {required(name, "hospital number", value(args, 0)),
+             required(name, "admission number", value(args, 1)), item,
+             db::Value::number(amount(name, value(args, 3))),
+             db::Value::number(quantity(name, value(args, 4))),
+             required(name, "department", value(args, 5)), required(name, "user", value(args, 6)),
+             db::Value::orNull(value(args, 7)), db::Value::orNull(value(args, 8)),
+             db::Value::orNull(value(args, 9)), required(name, "charge slip", value(args, 10)),
+             db::Value::orNull(value(args, 11)), dateTimeText(db.now()),
+             exam.atEnd() ? db::Value() : db::Value::orNull(exam.Fields(0).trimmed())});
     return {};
 }
 
@@ -156,19 +168,21 @@ Recordset saveLabMaster(db::ProcedureContext &db, const QStringList &args)
 // 6 amount, 7 description, 8 room, 9 charge slip, 10 doctor's code, 11 user.
 Recordset saveRadioRequest(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spRadio_SaveRequestOnly";
+    const QString name = QStringLiteral("spRadio_SaveRequestOnly");
     const QString doctor = value(args, 9);
-    insert(db, "RADIOLOGY..tbRadioRequest",
-           "RevenueID, HospNum, IdNum, ItemID, Quantity, Amount, Description, RoomID, ChargeSlip, "
-           "DoctorID, DoctorName, RequestDate, UserID, RequestStatus",
-           {quote(required(name, "section", value(args, 0))),
-            quote(required(name, "hospital number", value(args, 1))),
-            quote(required(name, "admission number", value(args, 2))),
-            quote(required(name, "item", value(args, 3))), quantity(name, value(args, 4)),
-            amount(name, value(args, 5)), quote(value(args, 6)), orNull(value(args, 7)),
-            quote(required(name, "charge slip", value(args, 8))), orNull(doctor),
-            orNull(doctorName(db, doctor)), now(db), quote(required(name, "user", value(args, 10))),
-            QStringLiteral("'X'")});
+    db.exec(db::FixedText(u"INSERT INTO RADIOLOGY..tbRadioRequest (RevenueID, HospNum, IdNum, "
+                          "ItemID, Quantity, Amount, Description, RoomID, ChargeSlip, DoctorID, "
+                          "DoctorName, RequestDate, UserID, RequestStatus) VALUES (?, ?, ?, ?, ?, "
+                          "?, ?, ?, ?, ?, ?, ?, ?, 'X')"),
+            {required(name, "section", value(args, 0)),
+             required(name, "hospital number", value(args, 1)),
+             required(name, "admission number", value(args, 2)),
+             required(name, "item", value(args, 3)),
+             db::Value::number(quantity(name, value(args, 4))),
+             db::Value::number(amount(name, value(args, 5))), value(args, 6),
+             db::Value::orNull(value(args, 7)), required(name, "charge slip", value(args, 8)),
+             db::Value::orNull(doctor), db::Value::orNull(doctorName(db, doctor)),
+             dateTimeText(db.now()), required(name, "user", value(args, 10))});
     return {};
 }
 
@@ -199,28 +213,31 @@ Recordset pulmoIncRequestNum(db::ProcedureContext &db, const QStringList &)
 // interpretation and remarks (empty until the result is entered).
 Recordset pulmoAddRequest(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "sp_PulmoAddRequest";
+    const QString name = QStringLiteral("sp_PulmoAddRequest");
     const double requestNum = number(name, "request number", value(args, 0));
     if (requestNum <= 0 || requestNum != std::floor(requestNum))
         refuse(name, QStringLiteral("the request number '%1' is not a whole number above zero.")
                          .arg(value(args, 0)));
     flag(name, "cash flag", value(args, 11));
-    insert(db, "CLINICAL_AREA..tbPulmoRequest",
-           "RequestNum, HospNum, IdNum, ItemID, Description, Remarks, Amount, Quantity, RoomID, "
-           "DoctorID, DoctorName, ChargeSlip, UserID, RequestDate, RequestStatus",
-           {literal(requestNum), quote(required(name, "hospital number", value(args, 1))),
-            quote(required(name, "admission number", value(args, 2))),
-            quote(required(name, "item", value(args, 3))), quote(value(args, 4)),
-            orNull(value(args, 5)), amount(name, value(args, 6)), quantity(name, value(args, 7)),
-            orNull(value(args, 8)), orNull(value(args, 9)), orNull(value(args, 10)),
-            quote(required(name, "charge slip", value(args, 12))),
-            quote(required(name, "user", value(args, 13))), now(db), QStringLiteral("'X'")});
+    db.exec(db::FixedText(u"INSERT INTO CLINICAL_AREA..tbPulmoRequest (RequestNum, HospNum, IdNum, "
+                          "ItemID, Description, Remarks, Amount, Quantity, RoomID, DoctorID, "
+                          "DoctorName, ChargeSlip, UserID, RequestDate, RequestStatus) VALUES (?, "
+                          "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'X')"),
+            {db::Value::number(literal(requestNum)),
+             required(name, "hospital number", value(args, 1)),
+             required(name, "admission number", value(args, 2)),
+             required(name, "item", value(args, 3)), value(args, 4),
+             db::Value::orNull(value(args, 5)), db::Value::number(amount(name, value(args, 6))),
+             db::Value::number(quantity(name, value(args, 7))), db::Value::orNull(value(args, 8)),
+             db::Value::orNull(value(args, 9)), db::Value::orNull(value(args, 10)),
+             required(name, "charge slip", value(args, 12)),
+             required(name, "user", value(args, 13)), dateTimeText(db.now())});
     return {};
 }
 
 // ---------------------------------------------------------- cancellations
 
-QString lineOf(const char *name, const QStringList &args)
+QString lineOf(const QString &name, const QStringList &args)
 {
     return QStringLiteral("IdNum = %1 AND ItemID = %2 AND ChargeSlip = %3 AND RevenueID = %4")
         .arg(quote(required(name, "admission number", value(args, 0))),
@@ -236,7 +253,7 @@ Recordset verifyCharges(db::ProcedureContext &db, const QStringList &args)
     return db.query(QStringLiteral("SELECT isnull(sum(Amount), 0) AS Amount "
                                    "FROM CLINICAL_AREA..tbCancerCharges WHERE %1 "
                                    "AND isnull(RequestStatus, 'X') <> 'C'")
-                        .arg(lineOf("spCancer_VerifyCharges", args)));
+                        .arg(lineOf(QStringLiteral("spCancer_VerifyCharges"), args)));
 }
 
 // admission number, item, charge slip, department, status "C", cancellation
@@ -245,7 +262,7 @@ Recordset verifyCharges(db::ProcedureContext &db, const QStringList &args)
 // cancelled with it so that no examination is done for a cancelled charge.
 Recordset updateCharging(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "spCancer_UpdateCharging";
+    const QString name = QStringLiteral("spCancer_UpdateCharging");
     const QString where = lineOf(name, args);
     if (value(args, 4).toUpper() != QLatin1String("C"))
         refuse(
@@ -285,7 +302,7 @@ Recordset updateCharging(db::ProcedureContext &db, const QStringList &args)
 // becomes the next one available. Only a number of the booklet is taken.
 Recordset updateChargeslip(db::ProcedureContext &db, const QStringList &args)
 {
-    const char *name = "Update_Chargeslip";
+    const QString name = QStringLiteral("Update_Chargeslip");
     const QString employee = required(name, "employee", value(args, 0));
     const double slip = number(name, "charge slip number", value(args, 1));
     if (slip <= 0 || slip != std::floor(slip))

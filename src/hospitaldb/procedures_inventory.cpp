@@ -15,17 +15,18 @@ namespace {
 // reference: chemodesk-admin check compares it with the balance.
 Recordset updateBalance(db::ProcedureContext &db, const QStringList &args)
 {
-    const QString item = quote(arg(args, 0).trimmed());
-    const QString location = quote(arg(args, 1).trimmed());
-    db.exec(QStringLiteral("UPDATE INVENTORY..tbinvent SET OnHand = isnull(OnHand, 0) + "
-                           "(SELECT isnull(sum(isnull(QuantityIn, 0) - isnull(QuantityOut, 0)), 0) "
-                           "FROM INVENTORY..tbInvStockCard WHERE ItemID = %1 AND LocationID = %2 "
-                           "AND BalancePending = 1), "
-                           "LastUpdated = getdate() WHERE ItemID = %1 AND LocationID = %2")
-                .arg(item, location));
-    db.exec(QStringLiteral("UPDATE INVENTORY..tbInvStockCard SET BalancePending = 0 "
-                           "WHERE ItemID = %1 AND LocationID = %2 AND BalancePending = 1")
-                .arg(item, location));
+    const QString item = arg(args, 0).trimmed();
+    const QString location = arg(args, 1).trimmed();
+    // Fixed texts, the values bound: translated once for every line of every save.
+    db.exec(db::FixedText(u"UPDATE INVENTORY..tbinvent SET OnHand = isnull(OnHand, 0) + "
+                          "(SELECT isnull(sum(isnull(QuantityIn, 0) - isnull(QuantityOut, 0)), 0) "
+                          "FROM INVENTORY..tbInvStockCard WHERE ItemID = ? AND LocationID = ? "
+                          "AND BalancePending = 1), "
+                          "LastUpdated = getdate() WHERE ItemID = ? AND LocationID = ?"),
+            {item, location, item, location});
+    db.exec(db::FixedText(u"UPDATE INVENTORY..tbInvStockCard SET BalancePending = 0 "
+                          "WHERE ItemID = ? AND LocationID = ? AND BalancePending = 1"),
+            {item, location});
     return {};
 }
 

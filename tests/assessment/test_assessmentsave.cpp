@@ -228,6 +228,40 @@ TEST_P(AssessmentSave, SlipLinesAreDumpedAndTheSlipPrintsTheAssessment)
 
 CHEMODESK_ENGINE_TESTS(AssessmentSave);
 
+// The quantity and amount each row is sent with: no exponent, no trailing zeros,
+// four places at most; what is not a number goes as typed, for the procedure to refuse.
+TEST(AssessmentNumbers, QuantityAndAmountAreWrittenAsTheProcedureReadsThem)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"450.00", "450"},
+        {" 2 ", "2"},
+        {"0.5", "0.5"},
+        {".5", "0.5"},
+        {"5.", "5"},
+        {"007.0100", "7.01"},
+        {"0.0000", "0"},
+        {"1.23456", "1.2346"},
+        {"0.00004", "0"},
+        {"99999999999.9999", "99999999999.9999"},
+        {"123456789012.5", "123456789012.5"},
+        {"1e3", "1000"},
+        {"-2.50", "-2.5"},
+        {"abc", "abc"},
+    };
+    for (const auto &[typed, sent] : cases) {
+        SCOPED_TRACE(typed);
+        AssessmentLine line;
+        line.dept = QStringLiteral("LB");
+        line.code = QStringLiteral("1001");
+        line.quantity = QString::fromUtf8(typed);
+        line.amount = QString::fromUtf8(typed);
+        const QString text = assessmentText(QStringLiteral("OC1"), walkIn(), line);
+        const QString expected =
+            QStringLiteral("'LB', '%1', '%1', 'OC'").arg(QString::fromUtf8(sent));
+        EXPECT_TRUE(text.contains(expected)) << text.toStdString();
+    }
+}
+
 // Workstations saving at the same moment, each a process with its own
 // connection: every one gets a number of its own and keeps all its rows.
 class ConcurrentAssessments : public test::EngineTest {};

@@ -412,6 +412,48 @@ TEST(Translator, ValuesThatLookLikeSqlStayValues)
     ASSERT_EQ(stmt.statements.size(), 1);
 }
 
+// A value bound where a date goes: a date in a screen's form or ISO form is stored in ISO
+// form, one whose day, month or time does not exist is refused, anything else is kept.
+TEST(Translator, DateValuesAreStoredInIsoFormOrRefused)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        // value, stored (nullptr: refused)
+        {"2026-02-28 10:00:00", "2026-02-28 10:00:00"},
+        {"2026-02-28", "2026-02-28"},
+        {"2026-02-28T23:59", "2026-02-28T23:59"},
+        {"2024-02-29", "2024-02-29"},
+        {"2026-01-01 10:00:00.5", "2026-01-01 10:00:00.5"},
+        {"2023-02-29", nullptr},
+        {"2026-02-30 10:00:00", nullptr},
+        {"2026-13-01", nullptr},
+        {"2026-01-01 24:00:00", nullptr},
+        {"2026-01-01 10:60", nullptr},
+        {" 2026-02-30 ", nullptr},
+        {"2026-02-30 10:00:00.25", nullptr},
+        {"0000-01-01", nullptr},
+        {"2026-1-01 10:00", "2026-1-01 10:00"},
+        {"2026/02/30", "2026/02/30"},
+        {"12/10/2026 03:15:00 PM", "2026-12-10 15:15:00"},
+        {"02/30/2026", nullptr},
+        {"SMITH", "SMITH"},
+    };
+    for (const auto &[value, stored] : cases) {
+        SCOPED_TRACE(value);
+        const QString text = QString::fromUtf8(value);
+        if (stored) {
+            EXPECT_EQ(engineDate(text), QString::fromUtf8(stored));
+            continue;
+        }
+        try {
+            engineDate(text);
+            ADD_FAILURE() << "kept";
+        } catch (const DatabaseError &e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("does not exist")))
+                << e.message().toStdString();
+        }
+    }
+}
+
 TEST(Translator, RefusesWhatItCannotTranslateByName)
 {
     Translator t(Dialect::SQLite);

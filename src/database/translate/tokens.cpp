@@ -207,14 +207,63 @@ std::optional<QString> isoDate(const QString &value)
     return QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+namespace {
+
+// The two digits at `at` as a number; -1 when they are not both ASCII digits.
+int twoDigits(const QChar *s, qsizetype at)
+{
+    const char16_t a = s[at].unicode(), b = s[at + 1].unicode();
+    if (a < '0' || a > '9' || b < '0' || b > '9')
+        return -1;
+    return (a - '0') * 10 + (b - '0');
+}
+
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm" or "yyyy-MM-dd HH:mm:ss" (a "T" or a blank
+// between), nothing around it: the form the program itself writes every date
+// it stores in, read without the pattern. Empty for any other text.
+std::optional<bool> impossibleIsoQuickly(const QString &value)
+{
+    const qsizetype n = value.size();
+    if (n != 10 && n != 16 && n != 19)
+        return std::nullopt;
+    const QChar *s = value.constData();
+    const int century = twoDigits(s, 0), years = twoDigits(s, 2), month = twoDigits(s, 5),
+              day = twoDigits(s, 8);
+    if (century < 0 || years < 0 || month < 0 || day < 0 || s[4] != QLatin1Char('-') ||
+        s[7] != QLatin1Char('-'))
+        return std::nullopt;
+    int hour = 0, minute = 0, second = 0;
+    if (n > 10) {
+        hour = twoDigits(s, 11);
+        minute = twoDigits(s, 14);
+        if ((s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || s[13] != QLatin1Char(':') ||
+            hour < 0 || minute < 0)
+            return std::nullopt;
+    }
+    if (n > 16) {
+        second = twoDigits(s, 17);
+        if (s[16] != QLatin1Char(':') || second < 0)
+            return std::nullopt;
+    }
+    return !QDate(century * 100 + years, month, day).isValid() ||
+           !QTime(hour, minute, second).isValid();
+}
+
+} // namespace
+
 bool isImpossibleDate(const QString &value)
 {
     if (value.size() < 8 || value.size() > 32)
         return false;
-    static const QRegularExpression us(QStringLiteral(
-        R"(^\s*\d{1,2}/\d{1,2}/\d{4}(?:\s+\d{1,2}:\d{2}(?::\d{2})?(?:\.\d+)?\s*(?:[AaPp][Mm])?)?\s*$)"));
-    if (us.match(value).hasMatch())
-        return !isoDate(value).has_value();
+    // The screens' form has its slashes; a text without one is never read as it.
+    if (value.contains(QLatin1Char('/'))) {
+        static const QRegularExpression us(QStringLiteral(
+            R"(^\s*\d{1,2}/\d{1,2}/\d{4}(?:\s+\d{1,2}:\d{2}(?::\d{2})?(?:\.\d+)?\s*(?:[AaPp][Mm])?)?\s*$)"));
+        if (us.match(value).hasMatch())
+            return !isoDate(value).has_value();
+    }
+    if (const std::optional<bool> quick = impossibleIsoQuickly(value))
+        return *quick;
     static const QRegularExpression iso(QStringLiteral(
         R"(^\s*(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?(?:\.\d+)?)?\s*$)"));
     const auto m = iso.match(value);
@@ -226,6 +275,19 @@ bool isImpossibleDate(const QString &value)
 
 QString roundedAmount(const QString &value)
 {
+    // Rounded only with five places or more after its first point: nearly every amount has
+    // fewer, and is told so without the pattern.
+    const qsizetype point = value.indexOf(QLatin1Char('.'));
+    if (point < 0)
+        return value;
+    qsizetype places = 0;
+    for (qsizetype i = point + 1; i < value.size() && places < 5; ++i, ++places) {
+        const char16_t c = value.at(i).unicode();
+        if (c < '0' || c > '9')
+            break;
+    }
+    if (places < 5)
+        return value;
     static const QRegularExpression decimal(QStringLiteral(R"(^\s*([-+]?)(\d*)\.(\d{5,})\s*$)"));
     const auto m = decimal.match(value);
     if (!m.hasMatch())
