@@ -7,8 +7,9 @@
 # 25499; a server already listening there is used as it is), builds 1,000,000 registrations with
 # the generator (once: drop the database chemodesk_load to build it again with a newer generator;
 # the peak memory of that init is printed), captures the statements the layer sends for each
-# mode of the list through `chemodesk-admin sql` (CHEMODESK_ENGINE_TRACE), and replays them with
-# pgbench from 40 clients: closed loop (each client searches again as soon as it has its list),
+# mode of the list through `chemodesk-admin sql` (CHEMODESK_SERVER_TRACE: the text as the server
+# prepares it, with the values the layer binds; CHEMODESK_ENGINE_TRACE: with the values written
+# in, as a text sent once is), and replays them with pgbench from 40 clients: closed loop (each client searches again as soon as it has its list),
 # and at one search per workstation every two seconds (--rate 20). Prints throughput and latency
 # percentiles per mode.
 # Not run by CI: it takes several minutes and a few GB of disk.
@@ -27,7 +28,7 @@ protocol=${LOAD_PROTOCOL:-prepared}
 bin=$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -1)
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[[ -n ${LOAD_KEEP_WORK:-} ]] || rm -rf "$work"' EXIT
 
 started=0
 if ! "$bin/pg_isready" -q -h 127.0.0.1 -p "$port"; then
@@ -86,15 +87,45 @@ printf '%-22s %-13s %9s %8s %8s %8s\n' mode run tps "p50 ms" "p95 ms" "p99 ms"
 for entry in "${modes[@]}"; do
     IFS=: read -r name mode name_arg number_arg <<<"$entry"
     scripts=()
+    defines=()
     for i in "${!prefixes[@]}"; do
         last=""
         hosp=""
         [[ $name_arg == NAME ]] && last=${prefixes[$i]}
         [[ -n $number_arg ]] && hosp=$number_arg$((i % 10))
         trace=$work/$name-$i.trace
-        CHEMODESK_ENGINE_TRACE=$trace "$admin" sql "$url" \
+        CHEMODESK_ENGINE_TRACE=$trace CHEMODESK_SERVER_TRACE=$trace.sent "$admin" sql "$url" \
             "Clinical_Area..spCancer_GetPatient '$mode','$last','$hosp',''" >/dev/null
-        grep -i '^select' "$trace" | tail -1 | sed 's/$/;/' >"$work/$name-$i.sql"
+        if [[ $protocol == simple ]]; then
+            # The first time it sends a text, the layer writes its values in.
+            grep -i '^select' "$trace" | tail -1 | sed 's/$/;/' >"$work/$name-$i.sql"
+        else
+            # Once it repeats, the text is prepared with $1, $2... where the layer binds values
+            # (the patient type among them: a generic plan cannot know it), and the values are
+            # sent apart. pgbench sends a :variable of a prepared script the same way. Each
+            # script has variables of its own, set once per client (pgbench -D refuses an empty
+            # value, and the layer binds the empty texts of isnull(..., '') too).
+            awk '/^\t/ { if (keep) print; next } { keep = tolower($0) ~ /^select/; if (keep) { print "--"; print } }' \
+                "$trace.sent" | awk '/^--$/ { n = NR } { line[NR] = $0 } END {
+                    for (i = n + 1; i in line; i++) print line[i] }' >"$trace.last"
+            k=0
+            set=""
+            q="'"
+            while IFS=$'\t' read -r type value; do
+                k=$((k + 1))
+                [[ $type == null ]] && { echo "a NULL value cannot be replayed" >&2; exit 1; }
+                [[ $type != t ]] && { echo "a number's type cannot be replayed" >&2; exit 1; }
+                set+="${set:+, }'${value//$q/$q$q}' AS s${i}_p$k"
+            done < <(tail -n +2 "$trace.last")
+            {
+                if [[ -n $set ]]; then
+                    printf '\\if :s%s_set = 0\nSELECT %s \\gset\n\\set s%s_set 1\n\\endif\n' \
+                        "$i" "$set" "$i"
+                fi
+                head -1 "$trace.last" | perl -pe "s/\\\$(\\d+)/:s${i}_p\$1/g; s/\$/;/"
+            } >"$work/$name-$i.sql"
+            defines+=(-D "s${i}_set=0")
+        fi
         scripts+=(-f "$work/$name-$i.sql")
         # One text is enough where the mode has no search text.
         [[ -z $last && -z $hosp ]] && break
@@ -105,7 +136,7 @@ for entry in "${modes[@]}"; do
         rm -f "$work"/pgbench_log.*
         (cd "$work" && "$bin/pgbench" -n -h 127.0.0.1 -p "$port" -U postgres -c "$clients" -j 2 \
             -M "$protocol" -T $((warmup + seconds)) -l --log-prefix=pgbench_log "${extra[@]}" \
-            "${scripts[@]}" "$db" >"$work/out" 2>&1) || { cat "$work/out"; exit 1; }
+            "${defines[@]}" "${scripts[@]}" "$db" >"$work/out" 2>&1) || { cat "$work/out"; exit 1; }
         # Per-transaction log: the third field is the latency in microseconds (from the
         # scheduled start when --rate is given, so a queue behind a busy server counts), the
         # fifth and sixth when it ended. The first seconds are left out: a server process just
@@ -125,7 +156,7 @@ for entry in "${modes[@]}"; do
     done
 done
 echo
-echo "The statements: $work is removed on exit; run with CHEMODESK_ENGINE_TRACE to see them."
+echo "The statements replayed are kept in $work with LOAD_KEEP_WORK=1."
 if [[ $started == 1 && ${LOAD_KEEP_SERVER:-0} != 1 ]]; then
     bash "$here/scripts/pg-throwaway.sh" stop "$dir"
 fi

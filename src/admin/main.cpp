@@ -429,8 +429,25 @@ int main(int argc, char *argv[])
                     trace.write(QString(sql).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8() +
                                 '\n');
                 });
+            // And as the server receives a statement once it repeats: its text with $1, $2...,
+            // then a line for each value bound to them, a tab, its type (i, l, n: a number, t:
+            // a text), a tab and the value, or a tab and "null".
+            QFile sent(qEnvironmentVariable("CHEMODESK_SERVER_TRACE"));
+            if (!sent.fileName().isEmpty() && sent.open(QIODevice::Append | QIODevice::Text))
+                connection->setServerTrace([&sent](const db::HostedConnection::ServerSent &s) {
+                    QByteArray out = QByteArray(s.text).replace('\n', ' ') + '\n';
+                    for (size_t v = 0; v < s.values.size(); ++v) {
+                        const bool null = v < s.nulls.size() && s.nulls[v];
+                        const char type = v < size_t(s.types.size()) ? s.types[qsizetype(v)] : 't';
+                        out += null ? QByteArray("\tnull\n")
+                                    : '\t' + QByteArray(1, type) + '\t' +
+                                          QByteArray(s.values[v]).replace('\n', ' ') + '\n';
+                    }
+                    sent.write(out);
+                });
             const int result = runSql(*connection, args.at(2));
             connection->setEngineTrace({});
+            connection->setServerTrace({});
             return result;
         }
         if (command == QLatin1String("clock")) {

@@ -348,6 +348,9 @@ Recordset HostedConnection::runShape(const std::shared_ptr<ShapeVariant> &varian
             std::vector<bool> nulls;
             ServerPrepared *prepared =
                 server_->shapeStatement(statement, pieces.front().text, values, bound, nulls);
+            if (serverTrace_)
+                serverTrace_(
+                    {statement.text, bound, nulls, prepared ? prepared->types : QByteArray()});
             rs = runServer(
                 {&statement.text, prepared, &bound, nulls.empty() ? nullptr : &nulls, written},
                 text);
@@ -435,6 +438,8 @@ Recordset HostedConnection::run(const QString &sql, const QString &original,
     }
     const QByteArray text = sql.toUtf8();
     ServerPrepared *prepared = server_->textStatement(sql, text, kept);
+    if (serverTrace_)
+        serverTrace_({text, {}, {}, {}});
     return runServer({&text, prepared, nullptr, nullptr, [&sql] { return sql; }}, original);
 }
 

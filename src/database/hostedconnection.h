@@ -102,6 +102,19 @@ public:
     // Called with every statement as the engine receives it, for measuring
     // what the layer sends; empty to stop.
     void setEngineTrace(std::function<void(const QString &)> trace) { trace_ = std::move(trace); }
+    // What the server is sent for a statement once it repeats: the text it prepares, with $1,
+    // $2... where values are bound, and those values (a null entry for NULL) and their types
+    // (ServerPrepared::types). For replaying the layer's statements as they reach the server.
+    struct ServerSent {
+        QByteArray text;
+        std::vector<QByteArray> values;
+        std::vector<bool> nulls; // per value, when any is NULL
+        QByteArray types;
+    };
+    void setServerTrace(std::function<void(const ServerSent &)> trace)
+    {
+        serverTrace_ = std::move(trace);
+    }
     // How many statements the engine has received, counted without a trace.
     qint64 engineStatements() const { return engineStatements_; }
 
@@ -175,6 +188,7 @@ private:
     ShapeCache shapes_;
     qint64 engineStatements_ = 0;
     std::function<void(const QString &)> trace_;
+    std::function<void(const ServerSent &)> serverTrace_;
     std::function<void(HostedConnection &)> reconnected_;
     void keepAliveIfDue();
     std::function<void(HostedConnection &)> keepAlive_;

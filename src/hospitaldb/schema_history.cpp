@@ -173,6 +173,9 @@ const std::vector<db::SchemaStep> &schemaSteps()
         // 12: the stock balance kept by each issue's own movement, not summed again from the
         // item's whole card; the cards already written are in their balances.
         {12, stockCardPending(), {}},
+        // 13: on the server, a registration's type bound as a value is reckoned as common as a
+        // walk-in, so that the list's out-patient searches are planned once per session.
+        {13, {}, schema::history::patientListBoundType},
     };
     return steps;
 }

@@ -4,9 +4,9 @@
 
 #include <array>
 
-// Steps 6, 10 and 11, frozen: the patient list's indexes, its look-ups and the names kept beside
-// each registration, as released. Never edited: a later change to the list's indexes or triggers
-// is a new step of its own.
+// Steps 6, 10, 11 and 13, frozen: the patient list's indexes, its look-ups, the names kept beside
+// each registration and how the server reckons the patient type bound as a value, as released.
+// Never edited: a later change to the list's indexes or triggers is a new step of its own.
 
 namespace chemodesk::hospital::schema::history {
 
@@ -276,6 +276,26 @@ void patientListNameUpkeep(db::HostedConnection &c)
         c.executeNative(statement);
     for (const QString &table : {admissions, registrations})
         c.executeNative(QStringLiteral("ANALYZE ") + table);
+}
+
+void patientListBoundType(db::HostedConnection &c)
+{
+    if (c.dialect() == db::Dialect::SQLite)
+        return;
+    // The out-patient modes bind the walk-in type as a value ("PatientType <> $3"). A statement
+    // prepared with it is planned for its value only until the server compares that with a plan
+    // for any value, which reckons a type bound as one of the column's distinct types, each as
+    // common as the next: one in three, where a walk-in is about one registration in seven. The
+    // plan for any value then looks dearer by a quarter, and the server plans every search of
+    // previous out-patients anew (0.2 ms of server time each, a third of the search). Reckoned
+    // as one of seven types, the plan for any value is the one for the walk-ins, read from the
+    // same index, planned once per session. Other types bound (the cash list's "= $3") are
+    // reckoned as common as a walk-in too, which they are; a type written into a text is still
+    // reckoned by its own count.
+    const auto [master, admissions, registrations] = patientTableNames(c);
+    c.executeNative(QStringLiteral("ALTER TABLE %1 ALTER COLUMN patienttype SET (n_distinct = 7)")
+                        .arg(registrations));
+    c.executeNative(QStringLiteral("ANALYZE ") + registrations);
 }
 
 } // namespace chemodesk::hospital::schema::history

@@ -60,5 +60,7 @@ void patientListLookups(db::HostedConnection &connection);
 // every mode of the list from the registrations alone.
 std::vector<db::TableDef> patientListNames();
 void patientListNameUpkeep(db::HostedConnection &connection);
+// Step 13: the server plans the list's searches once, with the patient type bound as a value.
+void patientListBoundType(db::HostedConnection &connection);
 
 } // namespace chemodesk::hospital::schema::history

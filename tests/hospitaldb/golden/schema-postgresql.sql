@@ -145,3 +145,5 @@ ALTER TABLE patient_data.tboutpatient ADD COLUMN listmiddlename citext;
 -- Step 12
 ALTER TABLE inventory.tbinvstockcard ADD COLUMN balancepending smallint DEFAULT 0;
 CREATE INDEX IF NOT EXISTS ix_inventory_tbinvstockcard_itemid_locationid_balancepending ON inventory.tbinvstockcard (itemid, locationid, balancepending);
+-- Step 13
+-- and the step's own statements

@@ -113,3 +113,5 @@ ALTER TABLE patient_data__tboutpatient ADD COLUMN listmiddlename TEXT COLLATE NO
 -- Step 12
 ALTER TABLE inventory__tbinvstockcard ADD COLUMN balancepending INTEGER DEFAULT 0;
 CREATE INDEX IF NOT EXISTS ix_inventory_tbinvstockcard_itemid_locationid_balancepending ON inventory__tbinvstockcard (itemid, locationid, balancepending);
+-- Step 13
+-- and the step's own statements
