@@ -168,7 +168,11 @@ CurrentUser::Outcome CurrentUser::trySignIn(const DatabaseChoice &choice, const 
                 QStringLiteral("SELECT public.chemodesk_sign_in_attempt($1, $2)"),
                 {employee.trimmed(), workstation});
             if (attempt.atEnd() || attempt.Fields(0).IsNull()) {
-                widgets::msgExclamation(hospital::lockedEmployeeMessage(), Title);
+                // The server takes no attempt for an id longer than any employee's: not a lock.
+                widgets::msgExclamation(employee.trimmed().size() > 20
+                                            ? QStringLiteral("Invalid employee id or access code.")
+                                            : hospital::lockedEmployeeMessage(),
+                                        Title);
                 return Outcome::Refused;
             }
             rs = connection_->executeSecret(
