@@ -44,9 +44,7 @@ AS $$
 BEGIN
     IF chemodesk_private.enforced() AND (SELECT employee_id FROM chemodesk_private.bound()) IS NULL
     THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     IF p_action IS DISTINCT FROM 'charge slip reprinted' OR length(coalesce(p_object, '')) > 60
     THEN
@@ -68,9 +66,7 @@ LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, public, p
 AS $$
 BEGIN
     IF chemodesk_private.enforced() AND NOT chemodesk_private.has_right('isMaintenance') THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     RETURN QUERY
     SELECT t.at::timestamp(0), t.employee_id, t.workstation, t.db_user, t.action, t.object,
@@ -174,9 +170,7 @@ AS $$
 BEGIN
     IF chemodesk_private.enforced()
        AND (SELECT employee_id FROM chemodesk_private.bound()) IS NULL THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     RETURN NULL;
 END

@@ -9,9 +9,7 @@ LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public, pg_temp
 AS $$
 BEGIN
     IF chemodesk_private.enforced() AND NOT chemodesk_private.has_right('isMaintenance') THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     RETURN coalesce(NEW, OLD);
 END
@@ -29,22 +27,16 @@ BEGIN
         RETURN coalesce(NEW, OLD);
     END IF;
     IF TG_OP = 'DELETE' THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     IF TG_OP = 'INSERT' THEN
         IF coalesce(NEW.isreceivable, 0) = 1 THEN
             IF NOT chemodesk_private.has_right('isReceivableEntry') THEN
-                RAISE EXCEPTION USING
-                    MESSAGE = 'You don''t have enough rights to perform this operation.',
-                    ERRCODE = 'CDR01';
+                PERFORM chemodesk_private.refuse_rights();
             END IF;
         ELSIF NOT (chemodesk_private.has_right('isPostCharge')
                    OR chemodesk_private.has_right('isReceivableEntry')) THEN
-            RAISE EXCEPTION USING
-                MESSAGE = 'You don''t have enough rights to perform this operation.',
-                ERRCODE = 'CDR01';
+            PERFORM chemodesk_private.refuse_rights();
         END IF;
         RETURN NEW;
     END IF;
@@ -62,15 +54,11 @@ BEGIN
     IF upper(coalesce(NEW.requeststatus, '')) = 'C'
        AND upper(coalesce(OLD.requeststatus, '')) <> 'C'
        AND NOT chemodesk_private.has_right('isCancelCharges') THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     IF coalesce(NEW.isreceivable, 0) <> coalesce(OLD.isreceivable, 0)
        AND NOT chemodesk_private.has_right('isReceivableEntry') THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     RETURN NEW;
 END
@@ -99,9 +87,7 @@ BEGIN
        OR (TG_OP <> 'INSERT'
            AND NOT chemodesk_private.has_right(chemodesk_private.request_right(OLD.requesttype)))
     THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     RETURN coalesce(NEW, OLD);
 END
@@ -116,9 +102,7 @@ AS $$
 BEGIN
     IF chemodesk_private.enforced() AND NOT chemodesk_private.has_right('isCashAssessment')
        AND (TG_OP = 'INSERT' OR NOT chemodesk_private.has_right('isMaintenance')) THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     RETURN coalesce(NEW, OLD);
 END
@@ -136,9 +120,7 @@ DECLARE
 BEGIN
     IF chemodesk_private.enforced()
        AND (SELECT employee_id FROM chemodesk_private.bound()) IS NULL THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     CASE p_counter
         WHEN 'charge slip' THEN
@@ -173,9 +155,7 @@ BEGIN
        OR NOT (chemodesk_private.has_right('isPostCharge')
                OR chemodesk_private.has_right('isReceivableEntry')
                OR chemodesk_private.has_right('isCancelCharges')) THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     RETURN NEW;
 END

@@ -7,6 +7,18 @@
 -- full and pins search_path, so that it finds nothing a workstation could
 -- have placed first.
 
+-- The refusal of every guarded write, in the screens' own words.
+CREATE OR REPLACE FUNCTION chemodesk_private.refuse_rights()
+RETURNS void
+LANGUAGE plpgsql
+AS $$
+BEGIN
+    RAISE EXCEPTION USING
+        MESSAGE = 'You don''t have enough rights to perform this operation.',
+        ERRCODE = 'CDR01';
+END
+$$;
+
 -- One row per signed-in server session. The process id alone could be reused
 -- by a later session; with its start it cannot. The token that resumes the
 -- binding after a broken connection is kept as its hash, belongs to the login
@@ -352,9 +364,7 @@ DECLARE
     emp text := upper(btrim(coalesce(p_employee, '')));
 BEGIN
     IF chemodesk_private.enforced() AND NOT chemodesk_private.has_right('isMaintenance') THEN
-        RAISE EXCEPTION USING
-            MESSAGE = 'You don''t have enough rights to perform this operation.',
-            ERRCODE = 'CDR01';
+        PERFORM chemodesk_private.refuse_rights();
     END IF;
     PERFORM pg_advisory_xact_lock(hashtext('chemodesk code ' || emp));
     DELETE FROM chemodesk_private.code_lock WHERE employee_id = emp;
